@@ -1,0 +1,32 @@
+// Stage 8: 84 x 48 monochrome pictures embedded at the start of their
+// paragraphs as an image block (the byte 255 and 528 bytes of screen data).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "conversion/paragraphs.h"
+
+namespace tw {
+
+inline constexpr unsigned char kImageMarker = 255;
+inline constexpr std::size_t kScreenDataSize = 528;  // 48 rows of 11 bytes
+inline constexpr std::size_t kImageBlockSize = kScreenDataSize + 1;
+
+// The screen data of a BMP file's bytes, top row first, a set bit a dark
+// pixel; empty after appending the refusal line to `log`.
+std::string DecodeBookBitmap(std::string_view fileBytes, std::vector<std::string>& log);
+
+// DecodeBookBitmap of the file at `path` (a file that cannot be read is
+// refused as not a bitmap).
+std::string ReadBookBitmap(const std::string& path, std::vector<std::string>& log);
+
+// Embeds the "*.bmp" files of `folder` (with its trailing separator), taken
+// in byte order of their names, ".bmp" in any letter case.  Moves the
+// positions of `table` behind each insertion; returns the number inserted.
+std::int64_t IntegrateBitmaps(std::string& text, ParagraphTable& table, const std::string& folder,
+                              std::vector<std::string>& log);
+
+}  // namespace tw

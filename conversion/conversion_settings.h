@@ -1,0 +1,30 @@
+// The values one conversion reads, copied by the job when it starts.
+// All texts are Windows-1252.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "settings/replacement_table.h"
+
+namespace tw {
+
+struct ConversionSettings {
+  std::string rawText;          // the raw gamebook, already in Windows-1252
+  std::string inputPath;        // the raw gamebook's file; its folder holds the bitmap folder
+  std::string outputFolder;     // where the three files go; empty: the folder of inputPath
+  std::string bookCode = "DF01";
+  std::string longTitle = "Le Sorcier de la montagne de Feu";
+  std::string skillWord = "HABILETE";
+  std::string staminaWord = "ENDURANCE";
+  std::string delimiters = "au";
+  std::string luckPhrase = "Tentez votre Chance";
+  std::string languageFile;     // the language file that supplies the in-game strings
+  ReplacementTable replacements = DefaultReplacementTable();
+  bool removeAccents = true;
+  bool decomposeLigatures = true;
+  bool tabsToSpaces = true;
+  std::int32_t maxEmptyLines = 0;  // the window offers 0 to 9; below 0 counts as 0
+};
+
+}  // namespace tw

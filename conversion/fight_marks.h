@@ -1,0 +1,27 @@
+// Stage 5: enemies become fight lines "^NAME s05/S12" that the reader acts on.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "conversion/paragraphs.h"
+
+namespace tw {
+
+// The skill initial: the first character of the skill word, lower-cased when
+// the two words start alike (SKILL/STAMINA give s), upper-cased otherwise.
+char SkillInitial(std::string_view skillWord, std::string_view staminaWord);
+
+// NumberValue of the text with at least two digits: 5 -> "05", "" -> "00".
+std::string TwoDigits(std::string_view text);
+
+// Pass A (enemy tables under a "SKILL STAMINA" header) then pass B (one-line
+// enemies).  With an empty skill or stamina word the text is unchanged.
+std::string InsertFightMarks(std::string_view text, std::string_view skillWord, std::string_view staminaWord);
+
+// "Inserted N Fight marks in paragraphs 12, 45(x3), 67": each "^" belongs to
+// the last paragraph found at or before it (positions of stage 7).
+std::string FightLogLine(std::string_view text, const ParagraphTable& table, std::int64_t fightCount);
+
+}  // namespace tw

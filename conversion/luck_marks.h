@@ -1,0 +1,17 @@
+// Stage 4: "<" before every "Test your Luck" passphrase, found without
+// regard to letter case.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tw {
+
+// An empty phrase inserts nothing; a one-character phrase marks each
+// occurrence once.
+std::string InsertLuckMarks(std::string_view text, std::string_view luckPhrase);
+
+// "Inserted N Test-your-Luck marks" (N counts every "<" of the text).
+std::string LuckLogLine(std::string_view text);
+
+}  // namespace tw

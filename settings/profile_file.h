@@ -1,0 +1,39 @@
+// Profile (INI) files: "[section]" header lines followed by "key=value"
+// lines, read and written one key at a time.
+//
+// Section and key names match without regard to letter case.  Values are
+// single-line texts, read without the blanks that surround them and cut to
+// 259 characters.  Writing a key replaces its line in place, or appends it at
+// the end of its section (the section, or the file, is created when missing);
+// every other byte of the file stays as it was.  Lines end with LF, optionally
+// preceded by CR; a line written anew uses the line ends the file already has
+// (CR LF in a new file).  Lines starting with ";" are comments.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tw {
+
+inline constexpr std::size_t kMaxProfileValue = 259;
+
+// The value of the key in the profile text, or `fallback`.
+std::string ProfileValue(std::string_view profile, std::string_view section, std::string_view key,
+                         std::string_view fallback);
+
+// The profile text with the key set to `value`.  Line breaks in the value
+// become blanks: a value cannot add lines to the file.
+std::string ProfileWithValue(std::string_view profile, std::string_view section, std::string_view key,
+                             std::string_view value);
+
+// ReadProfileString: the value from the file at `path`, or `fallback` when
+// the file, the section or the key is missing.
+std::string ReadProfileString(std::string_view section, std::string_view key, std::string_view fallback,
+                              const std::string& path);
+
+// WriteProfileString: sets one key, replacing the file atomically.  False,
+// with the file as it was, when it cannot be written.
+bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value,
+                        const std::string& path, std::string* error = nullptr);
+
+}  // namespace tw

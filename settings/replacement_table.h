@@ -1,0 +1,49 @@
+// The replacement table: ordered (search, replacement) pairs that the
+// normalisation applies to the raw text, and its file.
+//
+// File: a count line (-1 for an empty table), then a search line and a
+// replacement line per pair, every line ended by CR LF, bytes as they are.
+// On reading, a line ends at CR (an LF right after it is skipped) or at a bare
+// LF; a byte 0x1A ends the data; lines the count asks for but the file lacks
+// read as empty texts.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace tw {
+
+struct ReplacementPair {
+  std::string search;
+  std::string replacement;
+  bool operator==(const ReplacementPair&) const = default;
+};
+using ReplacementTable = std::vector<ReplacementPair>;
+
+// Hand-edited counts beyond this are capped, so a typo cannot allocate
+// billions of pairs.
+inline constexpr std::size_t kMaxReplacementPairs = 10000;
+
+// The six built-in pairs (typographic apostrophe, degree sign, guillemets).
+ReplacementTable DefaultReplacementTable();
+
+// Parses the bytes of a table file.
+ReplacementTable ParseReplacementTable(std::string_view bytes);
+
+// The bytes of the table file.  A text cannot hold a line break or the byte
+// 0x1A in this format: each such break (CR LF, CR or LF) and each 0x1A is
+// written as one blank, so no later pair shifts when the file is read back.
+std::string SerializeReplacementTable(const ReplacementTable& table);
+
+// The form in which a text survives a save and load (see above).
+std::string StorableReplacementText(std::string_view text);
+
+// The table of the file, or the defaults when the file does not exist.
+ReplacementTable LoadReplacementTable(const std::string& path);
+
+// Writes the table atomically.  False, with the old file intact, on failure.
+bool SaveReplacementTable(const std::string& path, const ReplacementTable& table, std::string* error = nullptr);
+
+}  // namespace tw

@@ -1,0 +1,48 @@
+#include "text/codepage.h"
+
+#include <gtest/gtest.h>
+
+namespace tw {
+namespace {
+
+// Exactly the bytes where Windows-1252 differs from Latin-1.
+TEST(Codepage, HighControlRangeRoundTrips) {
+  std::string all;
+  for (int b = 0x80; b <= 0x9F; ++b) all += static_cast<char>(b);
+  std::u32string wide = Windows1252ToWide(all);
+  EXPECT_EQ(wide[0], U'\u20AC');      // euro sign
+  EXPECT_EQ(wide[0x12], U'\u2019');   // right single quotation mark
+  EXPECT_EQ(wide[0x1F], U'\u0178');   // Y with diaeresis
+  for (int undefined : {0x81, 0x8D, 0x8F, 0x90, 0x9D}) EXPECT_EQ(wide[undefined - 0x80], char32_t(undefined));
+  EXPECT_EQ(WideToWindows1252(wide), all);
+  EXPECT_EQ(Utf8ToWindows1252(Windows1252ToUtf8(all)), all);
+}
+
+TEST(Codepage, EveryByteSurvivesUtf8) {
+  std::string all;
+  for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+  EXPECT_EQ(Utf8ToWindows1252(Windows1252ToUtf8(all)), all);
+}
+
+TEST(Codepage, MissingCharactersBecomeOneQuestionMark) {
+  EXPECT_EQ(Utf8ToWindows1252("\xE2\x86\x92"), "?");            // arrow
+  EXPECT_EQ(Utf8ToWindows1252("a\xF0\x9F\x98\x80" "b"), "a?b");  // emoji outside the BMP
+  EXPECT_EQ(Utf8ToWindows1252("\xC2\x80"), "?");                 // U+0080 has no byte
+  EXPECT_EQ(Utf8ToWindows1252("caf\xC3\xA9"), "caf\xE9");
+}
+
+TEST(Codepage, MalformedUtf8BecomesReplacement) {
+  EXPECT_EQ(Utf8ToWide("a\xFF" "b"), U"a\uFFFDb");
+  EXPECT_EQ(Utf8ToWide("\xE2\x86"), U"\uFFFD");          // truncated at the end
+  EXPECT_EQ(Utf8ToWide("\xC0\xAF"), U"\uFFFD\uFFFD");    // overlong
+  EXPECT_EQ(Utf8ToWide("\xED\xA0\x80"), U"\uFFFD");      // surrogate
+  EXPECT_EQ(Utf8ToWindows1252("\x80"), "?");
+}
+
+TEST(Codepage, DropsByteOrderMark) {
+  EXPECT_EQ(DropUtf8Bom("\xEF\xBB\xBFhi"), "hi");
+  EXPECT_EQ(DropUtf8Bom("hi"), "hi");
+}
+
+}  // namespace
+}  // namespace tw

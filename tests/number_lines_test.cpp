@@ -1,0 +1,45 @@
+#include "conversion/number_lines.h"
+#include "conversion/progress.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace tw {
+namespace {
+
+TEST(NumberLines, FindsLinesHoldingOnlyANumber) {
+  std::string text = "1\nab\n2\n2 \n02\nx2\n2\n";
+  NumberLineIndex index = IndexNumberLines(text, "\n");
+  EXPECT_EQ(FindNumberLine(index, 1, 0), 0);    // the first line counts
+  EXPECT_EQ(FindNumberLine(index, 2, 0), 5);
+  EXPECT_EQ(FindNumberLine(index, 2, 6), 16);   // "2 ", "02", "x2" are not number lines
+  EXPECT_EQ(FindNumberLine(index, 2, 17), -1);
+  EXPECT_EQ(FindNumberLine(index, 3, 0), -1);
+}
+
+TEST(NumberLines, SharedLineBreaksAndCrLf) {
+  NumberLineIndex lf = IndexNumberLines("\n1\n2\n", "\n");
+  EXPECT_EQ(FindNumberLine(lf, 1, 0), 1);
+  EXPECT_EQ(FindNumberLine(lf, 2, 0), 3);
+  NumberLineIndex crlf = IndexNumberLines("intro\r\n12\r\ntext\r\n", "\r\n");
+  EXPECT_EQ(FindNumberLine(crlf, 12, 0), 7);
+  // A number without a line break after it is not a line of its own.
+  EXPECT_EQ(FindNumberLine(IndexNumberLines("x\n5", "\n"), 5, 0), -1);
+}
+
+TEST(Progress, RoundsHalfToEvenAndPostsOnlyChanges) {
+  EXPECT_EQ(ProgressPosition(0, 10), 0);
+  EXPECT_EQ(ProgressPosition(10, 10), 65535);
+  EXPECT_EQ(ProgressPosition(1, 2), 32768);  // 32767.5 goes to the even neighbour
+  EXPECT_EQ(ProgressPosition(1, 0), 0);
+  std::vector<int> posts;
+  ProgressReporter reporter{[&](int p) { posts.push_back(p); }};
+  for (int i = 0; i < 1000000; ++i) ReportProgress(reporter, static_cast<std::uint64_t>(i), 999999);
+  EXPECT_EQ(posts.size(), 65536u);
+  EXPECT_EQ(posts.front(), 0);
+  EXPECT_EQ(posts.back(), 65535);
+}
+
+}  // namespace
+}  // namespace tw

@@ -1,0 +1,83 @@
+#include "text/text.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+
+namespace tw {
+namespace {
+
+TEST(ReplaceAll, ScansLeftToRightWithoutOverlapOrRescan) {
+  struct Case { const char* text; const char* find; const char* repl; const char* want; };
+  const Case cases[] = {
+      {"aaaa", "aa", "a", "aa"},          // non-overlapping, not searched again
+      {"abc", "", "x", "abc"},            // empty find changes nothing
+      {"abab", "ab", "abab", "abababab"}, // inserted text is not searched again
+      {"Au au", "au", "X", "Au X"},       // case counts
+      {"", "a", "b", ""},
+      {"x\r\n\r\ny", "\r\n", "\n", "x\n\ny"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ReplaceAll(c.text, c.find, c.repl), c.want) << c.text;
+}
+
+TEST(ReplaceUntilGone, RepeatsWhileFound) {
+  EXPECT_EQ(ReplaceUntilGone("a      b", "  ", " "), "a b");
+  EXPECT_EQ(ReplaceUntilGone("\n \n \n", "\n \n", "\n"), "\n");
+  // A pass that does not shorten the text would never end: it stops.
+  EXPECT_EQ(ReplaceUntilGone("aa", "a", "aa"), "aaaa");
+}
+
+TEST(FindText, IsWorstCaseLinearAndBounded) {
+  std::string hay(200000, 'a');
+  std::string needle(1000, 'a');
+  needle += 'b';
+  EXPECT_EQ(FindText(hay, needle), kNotFound);
+  EXPECT_EQ(FindText("abc", "c", 3), kNotFound);
+  EXPECT_EQ(FindText("abc", "", 3), 3u);
+  EXPECT_EQ(FindText("abc", "bc", 1), 1u);
+}
+
+TEST(NumberValue, ReadsLeadingDecimalRoundingHalfToEven) {
+  struct Case { const char* text; std::int64_t want; };
+  const Case cases[] = {
+      {"12", 12},      {"  7 apples", 7}, {"-3", -3},      {"+4", 4},      {"2.5", 2},
+      {"3.5", 4},      {"2.51", 3},       {"-2.5", -2},    {"-3.5", -4},   {"0.49999", 0},
+      {".5", 0},       {"5.", 5},         {"abc", 0},      {"", 0},        {"\t5", 0},
+      {"1e3", 1},      {"0x10", 0},       {"007", 7},      {"- 5", 0},
+      {"99999999999999999999", std::numeric_limits<std::int64_t>::max()},
+      {"-99999999999999999999", std::numeric_limits<std::int64_t>::min()},
+      {"-9223372036854775808", std::numeric_limits<std::int64_t>::min()},
+      {"9223372036854775807.5", std::numeric_limits<std::int64_t>::max()},
+  };
+  for (const Case& c : cases) EXPECT_EQ(NumberValue(c.text), c.want) << '"' << c.text << '"';
+}
+
+TEST(NumberText, WritesPlainDecimal) {
+  EXPECT_EQ(NumberText(0), "0");
+  EXPECT_EQ(NumberText(-150), "-150");
+  EXPECT_EQ(NumberText(528), "528");
+}
+
+TEST(CaseMapping, CoversWindows1252LettersOnly) {
+  EXPECT_EQ(UpperText("abz \xE0\xE9\xFE"), "ABZ \xC0\xC9\xDE");
+  EXPECT_EQ(UpperText("\x9A\x9C\x9E\xFF"), "\x8A\x8C\x8E\x9F");
+  EXPECT_EQ(LowerText("\x8A\x8C\x8E\x9F"), "\x9A\x9C\x9E\xFF");
+  // Division and multiplication signs, sharp s and digits are unchanged.
+  EXPECT_EQ(UpperText("\xF7\xDF" "12"), "\xF7\xDF" "12");
+  EXPECT_EQ(LowerText("\xD7"), "\xD7");
+  for (int b = 0; b < 256; ++b) {
+    char c = static_cast<char>(b);
+    char u = UpperByte(c);
+    if (u != c) EXPECT_EQ(LowerByte(u), c) << b;
+  }
+}
+
+TEST(Trim, RemovesBlanksOnly) {
+  EXPECT_EQ(TrimBlanks("  a b  "), "a b");
+  EXPECT_EQ(TrimBlanks("\ta\t"), "\ta\t");
+  EXPECT_EQ(TrimBlanks("   "), "");
+}
+
+}  // namespace
+}  // namespace tw

@@ -1,0 +1,27 @@
+// Conversions between UTF-8, wide text (one char32_t per character) and the
+// Windows-1252 code page that the program works in.
+//
+// A character that Windows-1252 lacks becomes one "?"; the five bytes that the
+// code page leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the
+// characters of the same value, so every byte survives a round trip through
+// wide text.  Malformed UTF-8 decodes to U+FFFD, one per bad sequence.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tw {
+
+std::u32string Utf8ToWide(std::string_view utf8);
+std::string WideToUtf8(std::u32string_view wide);
+
+std::string WideToWindows1252(std::u32string_view wide);
+std::u32string Windows1252ToWide(std::string_view text);
+
+std::string Utf8ToWindows1252(std::string_view utf8);
+std::string Windows1252ToUtf8(std::string_view text);
+
+// The text without a UTF-8 byte-order mark at its start.
+std::string_view DropUtf8Bom(std::string_view utf8);
+
+}  // namespace tw

@@ -1,0 +1,57 @@
+// Text operations shared by every part of the program.
+//
+// Texts are byte strings in the Windows-1252 code page, compared byte for
+// byte.  A "blank" is the character 32 only: trimming never removes tabs.
+// Every function here is pure, linear in the size of its input, and safe to
+// call from any thread.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tw {
+
+inline constexpr std::size_t kNotFound = std::string_view::npos;
+
+// Position of the first occurrence of `find` in `text` at or after `from`
+// (0-based), or kNotFound.  Worst-case linear; an empty `find` is found at
+// `from` when `from` <= text.size().
+std::size_t FindText(std::string_view text, std::string_view find, std::size_t from = 0);
+
+// Replaces every occurrence of `find`, scanning from the left; the scan
+// resumes after each replaced occurrence, so occurrences never overlap and
+// inserted text is not searched again.  An empty `find` changes nothing.
+std::string ReplaceAll(std::string_view text, std::string_view find, std::string_view replacement);
+
+// ReplaceAll repeated while `find` still occurs.  Only meant for patterns
+// where each pass shortens the text; it gives up (returning the last pass)
+// when a pass changes nothing in length, so it always ends.
+std::string ReplaceUntilGone(std::string_view text, std::string_view find, std::string_view replacement);
+
+// Decimal digits, "-" before a negative number.
+std::string NumberText(std::int64_t n);
+
+// Leading blanks skipped, then an optional sign, digits, and an optional "."
+// followed by digits (digits are needed before the point).  The value is
+// rounded to the nearest integer, a half to the even neighbour, exactly on
+// its decimal digits, and saturates at the 64-bit bounds.  No number gives 0.
+std::int64_t NumberValue(std::string_view text);
+
+// Windows-1252 case mapping of a-z, à-þ (except ÷/×), š, œ, ž, ÿ; every other
+// byte is unchanged.
+std::string UpperText(std::string_view text);
+std::string LowerText(std::string_view text);
+char UpperByte(char c);
+char LowerByte(char c);
+
+// Blanks (32) removed from the start, the end, or both.
+std::string_view TrimLeadingBlanks(std::string_view text);
+std::string_view TrimTrailingBlanks(std::string_view text);
+std::string_view TrimBlanks(std::string_view text);
+
+std::size_t CountByte(std::string_view text, char c);
+
+bool IsDigit(char c);
+
+}  // namespace tw
