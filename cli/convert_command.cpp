@@ -148,7 +148,9 @@ int RunConvert(const ConvertOptions& o) {
   settings.removeAccents = !o.noAccents;
   settings.tabsToSpaces = !o.noTabs;
   settings.maxEmptyLines = o.emptyLines;
-  if (!o.outputDir.empty()) settings.outputFolder = WithSeparator(o.outputDir);
+  if (!o.outputDir.empty()) {
+    settings.outputFolder = WithSeparator(std::filesystem::absolute(o.outputDir, ec).lexically_normal().string());
+  }
 
   JobOptions job;
   if (!JobTime(job)) return kExitUsage;

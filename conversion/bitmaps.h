@@ -16,7 +16,10 @@ inline constexpr std::size_t kScreenDataSize = 528;  // 48 rows of 11 bytes
 inline constexpr std::size_t kImageBlockSize = kScreenDataSize + 1;
 
 // The screen data of a BMP file's bytes, top row first, a set bit a dark
-// pixel; empty after appending the refusal line to `log`.
+// pixel; empty after appending the refusal line to `log`.  A size-of-pixel-
+// data field of 0 counts as the usual 576 bytes.  The bits are inverted (the
+// bitmap's colour 0 is dark) unless the palette can be read and its colour 0
+// is the lighter one.  Never reads past the end of the bytes.
 std::string DecodeBookBitmap(std::string_view fileBytes, std::vector<std::string>& log);
 
 // DecodeBookBitmap of the file at `path` (a file that cannot be read is

@@ -20,8 +20,13 @@ struct EngineSourceInput {
 };
 
 // A text made safe between double quotes: a backslash and the character after
-// it stay a pair, a lone double quote becomes \", a backslash at the very end
-// becomes \\, and control characters become octal escapes.
+// it stay a pair (so escapes written in a language file keep their meaning),
+// a lone double quote becomes \", a backslash at the very end becomes \\, and
+// control characters (below 32, and 127) become 3-digit octal escapes.  A
+// backslash that could not start an escape the compiler accepts (before a
+// blank or a control character, \x without a hex digit, \u or \U without a
+// valid character number) is written as \\; "??" is written "?\?" so that no
+// trigraph can form.
 std::string EscapeForCString(std::string_view text);
 
 std::string BuildEngineSource(const EngineSourceInput& input);

@@ -12,6 +12,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tw {
 
@@ -22,9 +23,28 @@ std::string ProfileValue(std::string_view profile, std::string_view section, std
                          std::string_view fallback);
 
 // The profile text with the key set to `value`.  Line breaks in the value
-// become blanks: a value cannot add lines to the file.
+// become blanks: a value cannot add lines to the file.  A name that no line
+// could hold (a section with "]" or a line break; a key with "=" or a line
+// break, or starting with ";" or "[") leaves the text unchanged, and
+// WriteProfileString then fails.
 std::string ProfileWithValue(std::string_view profile, std::string_view section, std::string_view key,
                              std::string_view value);
+
+// One key line of a section: the key as the file writes it (without the
+// blanks around it) and its value as ProfileValue reads it.  Views into the
+// profile text.
+struct ProfileEntry {
+  std::string_view key;
+  std::string_view value;
+};
+
+// The key lines of the first section of that name, in file order, for
+// callers that read many keys at once.
+std::vector<ProfileEntry> ProfileSectionEntries(std::string_view profile, std::string_view section);
+
+// The value as ProfileWithValue stores it: every CR and every LF becomes a
+// blank.  Reading it back gives this text trimmed and cut.
+std::string StorableProfileValue(std::string_view value);
 
 // ReadProfileString: the value from the file at `path`, or `fallback` when
 // the file, the section or the key is missing.

@@ -69,7 +69,9 @@ TEST(CaseMapping, CoversWindows1252LettersOnly) {
   for (int b = 0; b < 256; ++b) {
     char c = static_cast<char>(b);
     char u = UpperByte(c);
-    if (u != c) EXPECT_EQ(LowerByte(u), c) << b;
+    if (u != c) {
+      EXPECT_EQ(LowerByte(u), c) << b;
+    }
   }
 }
 

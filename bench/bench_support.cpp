@@ -1,0 +1,155 @@
+#include "bench/bench_support.h"
+
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+
+#include "text/files.h"
+#include "text/text.h"
+
+namespace tw::bench {
+namespace {
+
+std::int64_t StatusField(std::string_view key) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind(key, 0) == 0 && line.size() > key.size() && line[key.size()] == ':') {
+      std::string_view value = std::string_view(line).substr(key.size() + 1);  // "\t  1234 kB"
+      while (!value.empty() && (value.front() == '\t' || value.front() == ' ')) value.remove_prefix(1);
+      return NumberValue(value) * 1024;
+    }
+  }
+  return -1;
+}
+
+}  // namespace
+
+const std::vector<BookSize>& BookSizes() {
+  static const std::vector<BookSize> kSizes = {
+      {300'000, "0.3MB", 10},
+      {3'000'000, "3MB", 3},
+      {12'000'000, "12MB", 2},
+  };
+  return kSizes;
+}
+
+std::size_t ParseBookSize(std::string_view text) {
+  double value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || value <= 0) return 0;
+  std::string_view unit(end, static_cast<std::size_t>(text.data() + text.size() - end));
+  if (unit == "B") return static_cast<std::size_t>(value);
+  if (unit.empty() || unit == "MB") return static_cast<std::size_t>(value * 1e6);
+  return 0;
+}
+
+std::string MakeWorkFolder(const GeneratedBook& book, const std::string& parent) {
+  std::error_code ec;
+  std::filesystem::path base = parent.empty() ? std::filesystem::temp_directory_path(ec) : std::filesystem::path(parent);
+  std::string pattern = (base / "tw-bench-XXXXXX").string();
+  if (ec || mkdtemp(pattern.data()) == nullptr) return "";
+  std::string folder = pattern + kPathSeparator;
+  if (!book.pictures.empty()) {
+    std::string pictures = folder + std::string(kBenchBookCode) + kPathSeparator;
+    std::filesystem::create_directory(pictures, ec);
+    for (std::int64_t n : book.pictures) {
+      // Plain writes: a thousand synced files would make the set-up slower than the case.
+      std::ofstream file(pictures + NumberText(n) + ".bmp", std::ios::binary);
+      file << BookBitmapBytes(static_cast<std::uint64_t>(n));
+    }
+  }
+  return folder;
+}
+
+void RemoveWorkFolder(const std::string& folder) {
+  if (folder.empty()) return;
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+}
+
+ConversionSettings BenchSettings(const BookShapeInfo& shape, const std::string& folder) {
+  ConversionSettings settings;
+  settings.inputPath = folder + "book.txt";  // its folder holds the bitmap folder
+  settings.outputFolder = folder;
+  settings.bookCode = std::string(kBenchBookCode);
+  settings.longTitle = "The Tower of a Thousand Doors";
+  settings.skillWord = "SKILL";
+  settings.staminaWord = "STAMINA";
+  settings.delimiters = "to";
+  settings.luckPhrase = "Test your Luck";
+#ifdef TW_SOURCE_DIR
+  std::string languageFile = std::string(TW_SOURCE_DIR) + "/resources/talewright_EN.ini";
+  if (FileExists(languageFile)) settings.languageFile = languageFile;
+#endif
+  settings.removeAccents = true;
+  settings.decomposeLigatures = true;
+  settings.tabsToSpaces = true;
+  settings.maxEmptyLines = shape.maxEmptyLines;
+  return settings;
+}
+
+ConversionSink QuietSink() {
+  ConversionSink sink;
+  sink.status = [](const std::string&) {};
+  sink.progress = [](int) {};
+  sink.preview = [](const Preview&) {};
+  sink.done = [](const ConversionResults&) {};
+  sink.stopRequested = [] { return false; };
+  return sink;
+}
+
+std::int64_t ResidentBytes() { return StatusField("VmRSS"); }
+
+std::int64_t PeakResidentBytes() { return StatusField("VmHWM"); }
+
+bool ResetPeakResident() {
+  std::ofstream out("/proc/self/clear_refs");
+  out << "5";
+  out.flush();
+  return static_cast<bool>(out);
+}
+
+ChildRun RunInChild(const std::function<void(std::FILE*)>& work, int timeoutSeconds) {
+  ChildRun run;
+  int fds[2];
+  if (pipe(fds) != 0) return run;
+  std::fflush(nullptr);
+  pid_t pid = fork();
+  if (pid < 0) {
+    close(fds[0]);
+    close(fds[1]);
+    return run;
+  }
+  if (pid == 0) {
+    close(fds[0]);
+    alarm(static_cast<unsigned>(timeoutSeconds));  // the default action ends the child
+    std::FILE* out = fdopen(fds[1], "w");
+    if (out != nullptr) {
+      work(out);
+      std::fflush(out);
+    }
+    _exit(0);
+  }
+  close(fds[1]);
+  char buffer[4096];
+  ssize_t n;
+  while ((n = read(fds[0], buffer, sizeof buffer)) > 0) run.output.append(buffer, static_cast<std::size_t>(n));
+  close(fds[0]);
+  int status = 0;
+  if (waitpid(pid, &status, 0) == pid) {
+    run.finished = WIFEXITED(status);
+    run.exitCode = run.finished ? WEXITSTATUS(status) : -1;
+    run.timedOut = WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM;
+  }
+  return run;
+}
+
+double Megabytes(double bytes) { return bytes / 1e6; }
+
+}  // namespace tw::bench

@@ -1,0 +1,66 @@
+// What the benchmark programs share: the sizes of the cases, a scratch
+// folder per conversion, English settings, and memory figures of the process.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bench/book_generators.h"
+#include "conversion/conversion_job.h"
+#include "conversion/conversion_settings.h"
+
+namespace tw::bench {
+
+struct BookSize {
+  std::size_t bytes;
+  std::string_view label;  // "0.3MB", "3MB", "12MB"
+  int iterations;          // fixed, so the big cases stay cheap
+};
+
+// Ascending; each size is the next one's reference for the growth checks.
+const std::vector<BookSize>& BookSizes();
+
+// "12", "12MB", "0.3" or "300000B" (no unit: megabytes of 10^6 bytes); 0 when unreadable.
+std::size_t ParseBookSize(std::string_view text);
+
+inline constexpr std::string_view kBenchBookCode = "BENCH";
+
+// A new folder inside `parent` (the system's temporary folder when empty),
+// with its trailing separator, holding the book's bitmap folder.  Empty on
+// failure.
+std::string MakeWorkFolder(const GeneratedBook& book, const std::string& parent = "");
+void RemoveWorkFolder(const std::string& folder);
+
+// English detection words, the shape's empty-line setting, every folding
+// option on, and the files going to `folder`.  rawText is left empty.
+ConversionSettings BenchSettings(const BookShapeInfo& shape, const std::string& folder);
+
+// A sink that takes everything and never asks to stop.
+ConversionSink QuietSink();
+
+// Figures of /proc/self/status in bytes, or -1 when they cannot be read.
+std::int64_t ResidentBytes();      // VmRSS
+std::int64_t PeakResidentBytes();  // VmHWM
+// Sets the peak back to the current resident size (Linux: 5 > /proc/self/clear_refs).
+bool ResetPeakResident();
+
+struct ChildRun {
+  bool finished = false;  // exited normally
+  bool timedOut = false;
+  int exitCode = -1;
+  std::string output;     // what the child wrote to its stream
+};
+
+// Runs `work` in a child process with a fresh heap and its own peak figures,
+// killed after `timeoutSeconds`, so a case that blows up cannot take the
+// whole run with it.
+ChildRun RunInChild(const std::function<void(std::FILE*)>& work, int timeoutSeconds);
+
+double Megabytes(double bytes);
+
+}  // namespace tw::bench

@@ -1,0 +1,211 @@
+#include "conversion/normalise.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+#include "text/text.h"
+
+namespace tw {
+namespace {
+
+// Windows-1252 bytes whose canonical decomposition is a base letter and one
+// combining mark: the base letter, or 0 when the byte has none.
+constexpr std::array<char, 256> MakeAccentTable() {
+  std::array<char, 256> t{};
+  auto range = [&t](int from, int to, char base) {
+    for (int b = from; b <= to; ++b) t[static_cast<std::size_t>(b)] = base;
+  };
+  range(192, 197, 'A');
+  range(224, 229, 'a');
+  range(199, 199, 'C');
+  range(231, 231, 'c');
+  range(200, 203, 'E');
+  range(232, 235, 'e');
+  range(204, 207, 'I');
+  range(236, 239, 'i');
+  range(209, 209, 'N');
+  range(241, 241, 'n');
+  range(210, 214, 'O');
+  range(242, 246, 'o');
+  range(217, 220, 'U');
+  range(249, 252, 'u');
+  range(221, 221, 'Y');
+  range(159, 159, 'Y');
+  range(253, 253, 'y');
+  range(255, 255, 'y');
+  range(138, 138, 'S');
+  range(154, 154, 's');
+  range(142, 142, 'Z');
+  range(158, 158, 'z');
+  return t;
+}
+
+constexpr std::array<char, 256> kAccentBase = MakeAccentTable();
+
+// The two letters of a ligature, or nullptr.
+const char* LigatureLetters(unsigned char b) {
+  switch (b) {
+    case 198: return "AE";
+    case 230: return "ae";
+    case 140: return "OE";
+    case 156: return "oe";
+    default: return nullptr;
+  }
+}
+
+// The normal form of ReplaceUntilGone(text, `unit` twice, `unit`) for a
+// one-byte unit: every run of `unit` becomes one.
+std::string CollapseRuns(std::string_view text, char unit) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (c == unit && !out.empty() && out.back() == unit) continue;
+    out.push_back(c);
+  }
+  return out;
+}
+
+// The normal form of ReplaceUntilGone(text, LF blank LF, LF).  The rewrite
+// only ever creates a new match at the end of what is already written, so
+// one pass with the output as a stack reaches the same fixed point.
+std::string RemoveSingleBlankLines(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    std::size_t n = out.size();
+    if (c == '\n' && n >= 2 && out[n - 1] == ' ' && out[n - 2] == '\n') {
+      out.pop_back();  // "LF blank" + LF becomes LF
+      continue;
+    }
+    out.push_back(c);
+  }
+  return out;
+}
+
+// The normal form of ReplaceUntilGone((max + 2) LFs, (max + 1) LFs): each run
+// of LFs is cut to max + 1.  Written as a run-length pass so that a huge
+// maximum never builds a huge pattern.
+std::string LimitEmptyLines(std::string_view text, std::int64_t maxEmptyLines) {
+  const std::int64_t keep = std::max<std::int64_t>(maxEmptyLines, 0) + 1;
+  std::string out;
+  out.reserve(text.size());
+  std::int64_t run = 0;
+  for (char c : text) {
+    if (c == '\n') {
+      if (++run > keep) continue;
+    } else {
+      run = 0;
+    }
+    out.push_back(c);
+  }
+  return out;
+}
+
+// No LF at the start, exactly one at the end.
+std::string FrameWithOneLf(std::string_view text) {
+  std::size_t begin = 0;
+  std::size_t end = text.size();
+  while (begin < end && text[begin] == '\n') ++begin;
+  while (end > begin && text[end - 1] == '\n') --end;
+  std::string out;
+  out.reserve(end - begin + 1);
+  out.append(text.substr(begin, end - begin));
+  out.push_back('\n');
+  return out;
+}
+
+// Non-overlapping occurrences, counted as ReplaceAll would replace them.
+std::size_t CountOccurrences(std::string_view text, std::string_view find) {
+  if (find.empty()) return 0;
+  std::size_t count = 0;
+  for (std::size_t hit = FindText(text, find); hit != kNotFound; hit = FindText(text, find, hit + find.size())) {
+    ++count;
+  }
+  return count;
+}
+
+void ApplyReplacements(std::string& text, const ReplacementTable& pairs, std::vector<std::string>* warnings) {
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    const ReplacementPair& pair = pairs[i];
+    if (pair.search.empty()) continue;
+    std::size_t count = CountOccurrences(text, pair.search);
+    if (count == 0) continue;
+    if (pair.replacement.size() > pair.search.size()) {
+      // A user pair may multiply the text; refuse it before building it.
+      const std::size_t growth = pair.replacement.size() - pair.search.size();
+      const std::size_t room = text.size() >= kMaxNormalisedText ? 0 : kMaxNormalisedText - text.size();
+      if (count > room / growth) {
+        if (warnings) {
+          warnings->push_back("[!] Replacement pair " + NumberText(static_cast<std::int64_t>(i + 1)) +
+                              " skipped: the text would grow beyond " +
+                              NumberText(static_cast<std::int64_t>(kMaxNormalisedText)) + " bytes");
+        }
+        continue;
+      }
+    }
+    text = ReplaceAll(text, pair.search, pair.replacement);
+  }
+}
+
+// Puts back SKILL and STAMINA words that the typesetting broke.  The words
+// are matched in capitals, as gamebooks print them.
+void RepairDetectionWords(std::string& text, std::string_view skillWord, std::string_view staminaWord) {
+  if (skillWord.empty() || staminaWord.empty()) return;
+  const std::string s = UpperText(skillWord);
+  const std::string t = UpperText(staminaWord);
+  text = ReplaceAll(text, s + t, s + " " + t);
+  // A hyphen after the 1st to the last-but-two letter.
+  for (const std::string* word : {&s, &t}) {
+    for (std::size_t i = 1; i + 2 <= word->size(); ++i) {
+      if (text.find('-') == std::string::npos) break;
+      text = ReplaceAll(text, word->substr(0, i) + "-" + word->substr(i), *word);
+    }
+  }
+  text = ReplaceAll(text, std::string(staminaWord) + " :", std::string(staminaWord) + ":");
+  text = ReplaceAll(text, std::string(skillWord) + " :", std::string(skillWord) + ":");
+}
+
+}  // namespace
+
+std::string FoldCharacters(std::string_view text, bool removeAccents, bool decomposeLigatures,
+                           ProgressReporter* progress) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 16);
+  const std::size_t length = text.size();
+  for (std::size_t i = 0; i < length; ++i) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    const char* ligature = nullptr;
+    if (removeAccents && kAccentBase[b] != 0) {
+      out.push_back(kAccentBase[b]);
+    } else if (decomposeLigatures && (ligature = LigatureLetters(b)) != nullptr) {
+      out.append(ligature, 2);
+    } else {
+      out.push_back(text[i]);
+    }
+    if (progress) ReportProgress(*progress, i, length);
+  }
+  return out;
+}
+
+std::string NormaliseText(std::string_view text, const ConversionSettings& settings,
+                          std::vector<std::string>* warnings) {
+  std::string out = ReplaceAll(text, "\r\n", "\n");
+  std::replace(out.begin(), out.end(), static_cast<char>(160), ' ');
+  out = FrameWithOneLf(out);
+  if (settings.tabsToSpaces) std::replace(out.begin(), out.end(), '\t', ' ');
+  ApplyReplacements(out, settings.replacements, warnings);
+  out = CollapseRuns(out, ' ');
+  out = CollapseRuns(out, '\t');
+  out = RemoveSingleBlankLines(out);
+  out = LimitEmptyLines(out, settings.maxEmptyLines);
+  RepairDetectionWords(out, settings.skillWord, settings.staminaWord);
+  // Replacement pairs may have added LFs at either end; the later stages rely
+  // on the frame.
+  out = FrameWithOneLf(out);
+  // Byte 255 opens an image block in the book file.
+  std::replace(out.begin(), out.end(), static_cast<char>(255), 'y');
+  return out;
+}
+
+}  // namespace tw

@@ -1,0 +1,96 @@
+#include "settings/replacement_table.h"
+
+#include "text/files.h"
+#include "text/text.h"
+
+namespace tw {
+namespace {
+
+constexpr char kEndOfData = '\x1A';
+
+// Hands out the lines of a table file one at a time; past the last line it
+// gives empty texts, as the count may ask for more lines than there are.
+class TableLines {
+ public:
+  explicit TableLines(std::string_view bytes) : bytes_(bytes.substr(0, bytes.find(kEndOfData))) {}
+
+  std::string_view Next() {
+    if (pos_ >= bytes_.size()) return {};
+    std::size_t end = bytes_.find_first_of("\r\n", pos_);
+    if (end == std::string_view::npos) end = bytes_.size();
+    std::string_view line = bytes_.substr(pos_, end - pos_);
+    pos_ = end;
+    if (pos_ < bytes_.size()) {
+      if (bytes_[pos_] == '\r' && pos_ + 1 < bytes_.size() && bytes_[pos_ + 1] == '\n') ++pos_;
+      ++pos_;
+    }
+    return line;
+  }
+
+ private:
+  std::string_view bytes_;
+  std::size_t pos_ = 0;
+};
+
+}  // namespace
+
+ReplacementTable DefaultReplacementTable() {
+  // The guillemets with their inner blank go before the bare ones, so a
+  // French quotation loses those blanks.
+  return {
+      {"\x92", "'"}, {"\xB0", "o"}, {"\xAB ", "\""}, {" \xBB", "\""}, {"\xAB", "\""}, {"\xBB", "\""},
+  };
+}
+
+ReplacementTable ParseReplacementTable(std::string_view bytes) {
+  TableLines lines(bytes);
+  std::int64_t count = NumberValue(lines.Next());
+  ReplacementTable table;
+  if (count < 1) return table;
+  std::size_t pairs = count > static_cast<std::int64_t>(kMaxReplacementPairs) ? kMaxReplacementPairs
+                                                                               : static_cast<std::size_t>(count);
+  table.reserve(pairs);
+  for (std::size_t i = 0; i < pairs; ++i) {
+    ReplacementPair pair;
+    pair.search = lines.Next();
+    pair.replacement = lines.Next();
+    table.push_back(std::move(pair));
+  }
+  return table;
+}
+
+std::string StorableReplacementText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;  // CR LF is one break
+    out.push_back(c == '\r' || c == '\n' || c == kEndOfData ? ' ' : c);
+  }
+  return out;
+}
+
+std::string SerializeReplacementTable(const ReplacementTable& table) {
+  std::string out = table.empty() ? std::string("-1") : NumberText(static_cast<std::int64_t>(table.size()));
+  out += "\r\n";
+  for (const ReplacementPair& pair : table) {
+    out += StorableReplacementText(pair.search);
+    out += "\r\n";
+    out += StorableReplacementText(pair.replacement);
+    out += "\r\n";
+  }
+  return out;
+}
+
+ReplacementTable LoadReplacementTable(const std::string& path) {
+  if (!FileExists(path)) return DefaultReplacementTable();
+  std::string bytes;
+  ReadWholeFile(path, bytes);  // unreadable: no count line, so an empty table
+  return ParseReplacementTable(bytes);
+}
+
+bool SaveReplacementTable(const std::string& path, const ReplacementTable& table, std::string* error) {
+  return WriteFileAtomically(path, SerializeReplacementTable(table), error);
+}
+
+}  // namespace tw

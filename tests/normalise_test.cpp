@@ -1,0 +1,191 @@
+#include "conversion/normalise.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "text/text.h"
+
+namespace tw {
+namespace {
+
+ConversionSettings PlainSettings() {
+  ConversionSettings s;
+  s.replacements.clear();
+  s.tabsToSpaces = false;
+  s.maxEmptyLines = 0;
+  return s;
+}
+
+std::string Byte(int b) { return std::string(1, static_cast<char>(b)); }
+
+TEST(FoldCharacters, AccentsAndLigaturesAsConfigured) {
+  const std::string eleve = Byte(0xC9) + "l" + Byte(0xE8) + "ve";  // Élève
+  const std::string coeur = "C" + Byte(0x9C) + "ur";                // Cœur
+  const std::string aether = Byte(0xC6) + "ther";                  // Æther
+  EXPECT_EQ(FoldCharacters(eleve, true, false), "Eleve");
+  EXPECT_EQ(FoldCharacters(aether, true, false), aether);
+  EXPECT_EQ(FoldCharacters(coeur, true, true), "Coeur");
+  EXPECT_EQ(FoldCharacters(aether, true, true), "AEther");
+  EXPECT_EQ(FoldCharacters(eleve + coeur, false, true), eleve + "Coeur");
+  EXPECT_EQ(FoldCharacters("", true, true), "");
+}
+
+TEST(FoldCharacters, EveryByteFollowsTheTable) {
+  // Byte -> result of the accent rule, for the bytes it changes.
+  std::string accents(256, '\0');
+  auto set = [&](int from, int to, char base) {
+    for (int b = from; b <= to; ++b) accents[static_cast<std::size_t>(b)] = base;
+  };
+  set(192, 197, 'A'); set(224, 229, 'a'); set(199, 199, 'C'); set(231, 231, 'c');
+  set(200, 203, 'E'); set(232, 235, 'e'); set(204, 207, 'I'); set(236, 239, 'i');
+  set(209, 209, 'N'); set(241, 241, 'n'); set(210, 214, 'O'); set(242, 246, 'o');
+  set(217, 220, 'U'); set(249, 252, 'u'); set(221, 221, 'Y'); set(159, 159, 'Y');
+  set(253, 253, 'y'); set(255, 255, 'y'); set(138, 138, 'S'); set(154, 154, 's');
+  set(142, 142, 'Z'); set(158, 158, 'z');
+  auto ligature = [](int b) -> std::string {
+    switch (b) {
+      case 198: return "AE";
+      case 230: return "ae";
+      case 140: return "OE";
+      case 156: return "oe";
+      default: return "";
+    }
+  };
+  for (int b = 0; b < 256; ++b) {
+    const std::string in = Byte(b);
+    const char a = accents[static_cast<std::size_t>(b)];
+    const std::string lig = ligature(b);
+    EXPECT_EQ(FoldCharacters(in, true, false), a ? std::string(1, a) : in) << b;
+    EXPECT_EQ(FoldCharacters(in, false, true), lig.empty() ? in : lig) << b;
+    EXPECT_EQ(FoldCharacters(in, true, true), a ? std::string(1, a) : (lig.empty() ? in : lig)) << b;
+  }
+  // Letters without a canonical decomposition stay: Ø ø Ð ð Þ þ ß.
+  const std::string kept = Byte(0xD8) + Byte(0xF8) + Byte(0xD0) + Byte(0xF0) + Byte(0xDE) + Byte(0xFE) + Byte(0xDF);
+  EXPECT_EQ(FoldCharacters(kept, true, true), kept);
+}
+
+TEST(FoldCharacters, ReportsProgressAfterEachInputByte) {
+  std::vector<int> posts;
+  ProgressReporter progress{[&](int p) { posts.push_back(p); }};
+  // Ligatures lengthen the output; progress follows the input.
+  FoldCharacters(Byte(0xC6) + Byte(0xC6) + "ab", true, true, &progress);
+  // round(65535 * i / 4) for i = 0..3; 32767.5 goes to the even neighbour.
+  EXPECT_EQ(posts, (std::vector<int>{0, 16384, 32768, 49151}));
+}
+
+TEST(NormaliseText, LineEndsBlanksAndEmptyLines) {
+  struct Case {
+    std::string in;
+    bool tabs;
+    int maxEmpty;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"A\r\n\r\n\r\nB", false, 1, "A\n\nB\n"},
+      {"A\r\n\r\n\r\nB", false, 0, "A\nB\n"},
+      {"A\r\n\r\n\r\nB", false, -5, "A\nB\n"},           // below 0 counts as 0
+      {"A\n\n\n\n\nB", false, 2147483647, "A\n\n\n\n\nB\n"},  // no huge pattern, nothing cut
+      {"A\rB", false, 0, "A\rB\n"},                      // a lone CR stays
+      {"\n\n\nA\n\n\n", false, 3, "A\n"},
+      {"", false, 0, "\n"},
+      {"A\n   \nB", false, 0, "A\nB\n"},
+      {"A\n \n \n  \nB", false, 9, "A\nB\n"},            // lines of blanks vanish
+      {"  \nA", false, 0, " \nA\n"},                      // except a first one
+      {"A\n\n \n", false, 3, "A\n"},                       // one LF at the end, always
+      {"A\n\t\t\nB", false, 0, "A\n\t\nB\n"},
+      {"A\t\tB", true, 0, "A B\n"},
+      {"A" + Byte(0xA0) + Byte(0xA0) + " B", false, 0, "A B\n"},
+      {"a" + Byte(0xFF) + "b", false, 0, "ayb\n"},       // 255 opens an image block
+  };
+  for (const Case& c : cases) {
+    ConversionSettings s = PlainSettings();
+    s.tabsToSpaces = c.tabs;
+    s.maxEmptyLines = c.maxEmpty;
+    EXPECT_EQ(NormaliseText(c.in, s), c.want) << testing::PrintToString(c.in);
+  }
+}
+
+std::string Framed(std::string text) {
+  std::size_t b = text.find_first_not_of('\n');
+  text = b == std::string::npos ? "" : text.substr(b);
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  return text + "\n";
+}
+
+// The normalisation written with the whole-text operations, step by step.
+std::string ReferenceNormalise(std::string text, int maxEmptyLines) {
+  text = Framed(ReplaceAll(text, "\r\n", "\n"));
+  text = ReplaceUntilGone(text, "  ", " ");
+  text = ReplaceUntilGone(text, "\t\t", "\t");
+  text = ReplaceUntilGone(text, "\n \n", "\n");
+  text = ReplaceUntilGone(text, std::string(maxEmptyLines + 2, '\n'), std::string(maxEmptyLines + 1, '\n'));
+  // A line of blanks at the end leaves its LF behind: framed again.
+  return Framed(text);
+}
+
+TEST(NormaliseText, LinearPassesMatchRepeatedReplacement) {
+  std::mt19937 random(12345);
+  const char alphabet[] = {' ', ' ', '\n', '\n', '\t', '\r', 'a'};
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    const int length = static_cast<int>(random() % 40);
+    for (int i = 0; i < length; ++i) text.push_back(alphabet[random() % sizeof alphabet]);
+    ConversionSettings s = PlainSettings();
+    s.maxEmptyLines = static_cast<int>(random() % 4);
+    ASSERT_EQ(NormaliseText(text, s), ReferenceNormalise(text, s.maxEmptyLines))
+        << testing::PrintToString(text) << " max " << s.maxEmptyLines;
+  }
+}
+
+TEST(NormaliseText, ReplacementPairsInOrder) {
+  ConversionSettings s = PlainSettings();
+  s.replacements = {{"", "x"}, {"a", "b  c"}, {"b", "d"}, {Byte(0xA0), "NBSP"}};
+  // Pairs see the result of the pairs before them; blanks they add collapse.
+  EXPECT_EQ(NormaliseText("a" + Byte(0xA0) + "b", s), "d c d\n");
+}
+
+TEST(NormaliseText, PairThatWouldGrowTooMuchIsSkipped) {
+  ConversionSettings s = PlainSettings();
+  const std::string big((kMaxNormalisedText / 1000) + 1, 'z');
+  s.replacements = {{"q", "r"}, {"a", big}, {"a", "b"}};
+  std::vector<std::string> warnings;
+  EXPECT_EQ(NormaliseText(std::string(1000, 'a') + "q", s, &warnings), std::string(1000, 'b') + "r\n");
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0], "[!] Replacement pair 2 skipped: the text would grow beyond " +
+                             NumberText(static_cast<std::int64_t>(kMaxNormalisedText)) + " bytes");
+}
+
+TEST(NormaliseText, RepairsOfTheDetectionWords) {
+  ConversionSettings s = PlainSettings();  // HABILETE / ENDURANCE
+  struct Case { const char* in; const char* want; };
+  const Case cases[] = {
+      {"HABI-LETE", "HABILETE"},
+      {"H-ABILETE", "HABILETE"},
+      {"HABILE-TE", "HABILETE"},               // after the last-but-two letter
+      {"HABILET-E", "HABILET-E"},              // not after the last but one
+      {"Habi-lete", "Habi-lete"},              // capitals only
+      {"ENDU-RANCE", "ENDURANCE"},
+      {"HABILETEENDURANCE", "HABILETE ENDURANCE"},
+      {"HABILETE : 7 ENDURANCE : 9", "HABILETE: 7 ENDURANCE: 9"},
+      {"Habilete : 7", "Habilete : 7"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(NormaliseText(c.in, s), std::string(c.want) + "\n") << c.in;
+
+  s.skillWord = "";
+  EXPECT_EQ(NormaliseText("ENDU-RANCE ENDURANCE : x :", s), "ENDU-RANCE ENDURANCE : x :\n");
+  s.skillWord = "SKILL";
+  s.staminaWord = "";
+  EXPECT_EQ(NormaliseText("SK-ILL SKILL :", s), "SK-ILL SKILL :\n");
+}
+
+TEST(NormaliseText, FrameSurvivesReplacementsThatAddLineBreaks) {
+  ConversionSettings s = PlainSettings();
+  s.replacements = {{"<", "\n\n"}};
+  EXPECT_EQ(NormaliseText("<A<", s), "A\n");
+}
+
+}  // namespace
+}  // namespace tw

@@ -1,0 +1,81 @@
+#include "settings/replacement_table.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/test_folder.h"
+#include "text/files.h"
+
+namespace tw {
+namespace {
+
+TEST(ReplacementTable, DefaultPairsInOrder) {
+  ReplacementTable expected = {{"\x92", "'"},  {"\xB0", "o"},  {"\xAB\x20", "\""},
+                               {"\x20\xBB", "\""}, {"\xAB", "\""}, {"\xBB", "\""}};
+  EXPECT_EQ(DefaultReplacementTable(), expected);
+}
+
+TEST(ReplacementTable, ParsesFiles) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    ReplacementTable expected;
+  };
+  const Case cases[] = {
+      {"two pairs", "2\r\na\r\nb\r\nc\r\nd\r\n", {{"a", "b"}, {"c", "d"}}},
+      {"zero", "0\r\na\r\nb\r\n", {}},
+      {"minus one", "-1\r\n", {}},
+      {"no number", "x\r\n1\r\na\r\nb\r\n", {}},
+      {"empty file", "", {}},
+      {"leading blanks and rounding", "  1.5\r\na\r\nb\r\n", {{"a", "b"}, {"", ""}}},
+      {"empty texts", "2\r\n\r\nb\r\nc\r\n\r\n", {{"", "b"}, {"c", ""}}},
+      {"shorter than its count", "3\r\na\r\nb\r\nc", {{"a", "b"}, {"c", ""}, {"", ""}}},
+      {"lines after the last pair ignored", "1\r\na\r\nb\r\nc\r\nd\r\n", {{"a", "b"}}},
+      {"LF and lone CR end lines too", "2\na\rb\n\rc\r\nd", {{"a", "b"}, {"", "c"}}},
+      {"0x1A ends the data", "2\r\na\r\nb\x1A\r\nc\r\nd\r\n", {{"a", "b"}, {"", ""}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseReplacementTable(c.bytes), c.expected) << c.name;
+  // Bytes are kept as they are, tabs, blanks and NUL included.
+  std::string raw("1\r\n\x92\t \r\n \0'\r\n", 12);
+  EXPECT_EQ(ParseReplacementTable(raw), (ReplacementTable{{"\x92\t ", std::string(" \0'", 3)}}));
+}
+
+TEST(ReplacementTable, HugeCountIsCapped) {
+  EXPECT_EQ(ParseReplacementTable("99999999999999999999\r\na\r\nb\r\n").size(), kMaxReplacementPairs);
+  EXPECT_EQ(ParseReplacementTable("1e9\r\n").size(), 1u);  // the number ends before "e"
+}
+
+TEST(ReplacementTable, SerializesWithCrLf) {
+  EXPECT_EQ(SerializeReplacementTable({}), "-1\r\n");
+  EXPECT_EQ(SerializeReplacementTable({{"\xAB ", "\""}, {"x", ""}}), "2\r\n\xAB \r\n\"\r\nx\r\n\r\n");
+}
+
+TEST(ReplacementTable, TextsThatCannotBeStoredAreFlattened) {
+  EXPECT_EQ(StorableReplacementText("a\r\nb\rc\nd\n\re\x1A"), "a b c d  e ");
+  ReplacementTable table = {{"one\r\ntwo", "x\x1Ay"}, {"a\n", "\rb"}, {"last", "pair"}};
+  ReplacementTable loaded = ParseReplacementTable(SerializeReplacementTable(table));
+  ReplacementTable expected = {{"one two", "x y"}, {"a ", " b"}, {"last", "pair"}};
+  EXPECT_EQ(loaded, expected);
+}
+
+TEST(ReplacementTable, LoadAndSave) {
+  TestFolder dir;
+  std::string path = dir.path + "talewright.rpl";
+  EXPECT_EQ(LoadReplacementTable(path), DefaultReplacementTable());
+
+  ReplacementTable table = {{"\x85", "..."}, {"", ""}};
+  ASSERT_TRUE(SaveReplacementTable(path, table));
+  EXPECT_EQ(LoadReplacementTable(path), table);
+
+  ASSERT_TRUE(SaveReplacementTable(path, {}));
+  std::string bytes;
+  ASSERT_TRUE(ReadWholeFile(path, bytes));
+  EXPECT_EQ(bytes, "-1\r\n");
+  EXPECT_TRUE(LoadReplacementTable(path).empty());  // an existing empty table is no reason for defaults
+
+  std::string error;
+  EXPECT_FALSE(SaveReplacementTable(dir.path + "missing/t.rpl", table, &error));
+  EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
+}  // namespace tw

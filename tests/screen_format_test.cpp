@@ -1,0 +1,97 @@
+#include "conversion/screen_format.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "text/text.h"
+
+namespace tw {
+namespace {
+
+struct WrapCase {
+  const char* name;
+  std::string line;
+  std::string wrapped;
+};
+
+TEST(WrapLine, BreaksAtTheLastBlankOfEachScreenLine) {
+  const std::string letters25(25, 'a');
+  const std::vector<WrapCase> cases = {
+      // The 19th character is a blank: 18 characters, then the other 11.
+      {"blank at 19", std::string(18, 'a') + " " + std::string(11, 'b'), std::string(18, 'a') + "\n" + std::string(11, 'b')},
+      {"exactly the width", std::string(21, 'a'), std::string(21, 'a')},
+      // The blank must lie among the first 21 characters: a 21-letter word keeps
+      // what follows it on its line.
+      {"blank right after the width", std::string(21, 'a') + " b", std::string(21, 'a') + " b"},
+      {"long word stays whole", letters25, letters25},
+      // The word's pieces follow each other; the blank after it stays in the line.
+      {"long word then a short one", letters25 + " bbb", letters25 + " bbb"},
+      {"fight line", "^" + std::string(29, 'x'), "^" + std::string(29, 'x')},
+      {"fight line with blanks", "^ORC HABILETE 7 ENDURANCE 5 ET GOBELIN", "^ORC HABILETE 7 ENDURANCE 5 ET GOBELIN"},
+      {"leading blank, next blank far away", " " + letters25, "\n" + letters25},
+      {"several lines", "You enter a dark cave and hear a noise to the left, rendez-vous au >12.",
+       "You enter a dark\ncave and hear a\nnoise to the left,\nrendez-vous au >12."},
+      {"two blanks in a row", std::string(20, 'a') + "  b", std::string(20, 'a') + "\n b"},
+      {"empty", "", ""},
+  };
+  for (const WrapCase& c : cases) {
+    EXPECT_EQ(WrapLine(c.line, kScreenColumns), c.wrapped) << c.name;
+  }
+}
+
+TEST(WrapLine, AZeroWidthLeavesTheLineAlone) { EXPECT_EQ(WrapLine("a b c", 0), "a b c"); }
+
+// A long line of short words: no screen line is too long, and putting the
+// blanks back gives the line again.
+TEST(WrapLine, ALongLineOfShortWordsLosesNothing) {
+  std::string line;
+  for (int i = 0; i < 20000; ++i) line += std::string(1 + i % 7, static_cast<char>('a' + i % 26)) + " ";
+  line += "end";
+  std::string wrapped = WrapLine(line, kScreenColumns);
+  EXPECT_EQ(ReplaceAll(wrapped, "\n", " "), line);
+  std::size_t start = 0, lines = 0;
+  for (std::size_t end = wrapped.find('\n'); end != std::string::npos; end = wrapped.find('\n', start)) {
+    ASSERT_LE(end - start, kScreenColumns - 1);  // the blank that ended it was within the screen
+    start = end + 1;
+    ++lines;
+  }
+  EXPECT_LE(wrapped.size() - start, kScreenColumns);
+  EXPECT_GT(lines, 4000u);
+}
+
+TEST(FormatForScreen, WrapsLongLinesAndEndsWithTwoLineFeeds) {
+  std::string text = "Intro\n1\n" + std::string(18, 'a') + " " + std::string(11, 'b') + "\n^" + std::string(29, 'x') +
+                     "\n";
+  std::string expected = "Intro\n1\n" + std::string(18, 'a') + "\n" + std::string(11, 'b') + "\n^" +
+                         std::string(29, 'x') + "\n\n";
+  EXPECT_EQ(FormatForScreen(text), expected);
+  EXPECT_EQ(FormatForScreen("\n"), "\n\n");
+  EXPECT_EQ(FormatForScreen(""), "\n");
+}
+
+TEST(FormatForScreen, ReportsProgressAfterEachLine) {
+  std::vector<int> posted;
+  ProgressReporter progress;
+  progress.post = [&posted](int p) { posted.push_back(p); };
+  FormatForScreen("a\nb\nc\n", &progress);  // four pieces, the last one empty
+  // 16383.75, 32767.5 (a half goes to the even neighbour), 49151.25, 65535.
+  EXPECT_EQ(posted, (std::vector<int>{16384, 32768, 49151, 65535}));
+}
+
+TEST(FormatForScreen, PostsOnlyChangedPositions) {
+  std::vector<int> posted;
+  ProgressReporter progress;
+  progress.post = [&posted](int p) { posted.push_back(p); };
+  std::string text;
+  for (int i = 0; i < 200000; ++i) text += "x\n";
+  FormatForScreen(text, &progress);
+  ASSERT_FALSE(posted.empty());
+  EXPECT_LE(posted.size(), 65536u);
+  for (std::size_t i = 1; i < posted.size(); ++i) ASSERT_LT(posted[i - 1], posted[i]);
+  EXPECT_EQ(posted.back(), 65535);
+}
+
+}  // namespace
+}  // namespace tw
