@@ -12,6 +12,7 @@ std::string WrapLine(std::string_view line, std::size_t width) {
   std::size_t start = 0;       // first character not yet placed
   std::size_t scanned = 0;     // characters examined for blanks so far
   std::size_t lastBlank = kNotFound;
+  bool midWord = false;        // the last piece was placed without a line break
   while (line.size() - start > width) {
     // The window [start, start + width) only moves forward, so one pass over
     // the line finds the last blank of every window.
@@ -20,13 +21,23 @@ std::string WrapLine(std::string_view line, std::size_t width) {
       if (line[scanned] == ' ') lastBlank = scanned;
     }
     if (lastBlank == kNotFound || lastBlank < start) {
+      if (!midWord && line[end] == ' ') {
+        // A word of exactly the screen's width: the blank after it is the
+        // break, or the line would run on past the screen.
+        out.append(line.substr(start, width));
+        out.push_back('\n');
+        start = end + 1;
+        continue;
+      }
       // A word longer than the screen stays whole: its pieces follow each other.
       out.append(line.substr(start, width));
       start = end;
+      midWord = true;
     } else {
       out.append(line.substr(start, lastBlank - start));
       out.push_back('\n');
       start = lastBlank + 1;
+      midWord = false;
     }
   }
   out.append(line.substr(start));

@@ -118,7 +118,7 @@ void CheckResults(const ConversionResults& r) {
     std::size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
     std::string_view l = std::string_view(text).substr(start, end - start);
-    Check(l.size() <= 21 || l.front() == '^' || HoldsLongWord(l), "screen lines fit 21 columns");
+    Check(l.size() <= 21 || l.front() == '^' || HoldsLongWord(l), "screen lines fit 21 columns: " + std::string(l));
     start = end + 1;
   }
 

@@ -22,9 +22,12 @@ TEST(WrapLine, BreaksAtTheLastBlankOfEachScreenLine) {
       // The 19th character is a blank: 18 characters, then the other 11.
       {"blank at 19", std::string(18, 'a') + " " + std::string(11, 'b'), std::string(18, 'a') + "\n" + std::string(11, 'b')},
       {"exactly the width", std::string(21, 'a'), std::string(21, 'a')},
-      // The blank must lie among the first 21 characters: a 21-letter word keeps
-      // what follows it on its line.
-      {"blank right after the width", std::string(21, 'a') + " b", std::string(21, 'a') + " b"},
+      // A word of exactly 21 letters breaks at the blank after it; otherwise the
+      // line would run past the screen with no longer word to excuse it.
+      {"blank right after the width", std::string(21, 'a') + " b", std::string(21, 'a') + "\nb"},
+      {"21-letter word after a break", "x " + std::string(21, 'a') + " b", "x\n" + std::string(21, 'a') + "\nb"},
+      // Inside a longer word the pieces still run on.
+      {"blank right after a window of a long word", std::string(42, 'a') + " b", std::string(42, 'a') + " b"},
       {"long word stays whole", letters25, letters25},
       // The word's pieces follow each other; the blank after it stays in the line.
       {"long word then a short one", letters25 + " bbb", letters25 + " bbb"},
