@@ -16,6 +16,12 @@ int main(int argc, char** argv) {
     int code = app.exit(e);
     return code == 0 ? 0 : tw::cli::kExitUsage;
   }
-  if (app.got_subcommand("convert")) return convert();
-  return manual();
+  try {
+    if (app.got_subcommand("convert")) return convert();
+    return manual();
+  } catch (const std::exception& e) {
+    // Only running out of memory gets here; every file is written whole or not at all.
+    std::cerr << "talewright-cli: " << e.what() << "\n";
+    return tw::cli::kExitNotWritten;
+  }
 }

@@ -35,27 +35,37 @@ bool IsScoreRowEnd(std::string_view row) {
   return true;
 }
 
-// A table row "Premier GOBELIN 5 4" as a fight line, or the row itself (its
-// tabs and blank runs made single blanks) when it does not end with two
-// positive scores.
-std::string TableRow(std::string_view raw, const FightWords& words) {
-  std::string row = ReplaceAll(raw, "\t", " ");
-  row = ReplaceUntilGone(row, "  ", " ");
-  std::vector<std::string_view> fields;
-  std::string_view rest = row;
-  for (;;) {
-    std::size_t blank = rest.find(' ');
-    fields.push_back(rest.substr(0, blank));
-    if (blank == std::string_view::npos) break;
-    rest = rest.substr(blank + 1);
+// The row with its tabs made blanks and every run of blanks made one blank,
+// written into `row` (reused from row to row: tables can hold many rows).
+void SingleBlankRow(std::string_view raw, std::string& row) {
+  row.clear();
+  for (char c : raw) {
+    if (c == '\t') c = ' ';
+    if (c == ' ' && !row.empty() && row.back() == ' ') continue;
+    row.push_back(c);
   }
-  if (fields.size() < 3) return row;
-  const std::int64_t skill = NumberValue(fields[fields.size() - 2]);
-  const std::int64_t stamina = NumberValue(fields.back());
-  if (skill <= 0 || stamina <= 0) return row;
-  std::string name = ReplaceAll(row, NumberText(skill) + " " + NumberText(stamina), "");
-  const std::string_view trimmed = TrimTrailingBlanks(name);
-  return FightLine(trimmed, words, TwoDigits(NumberText(skill)), TwoDigits(NumberText(stamina)));
+}
+
+// Appends a table row "Premier GOBELIN 5 4" as a fight line, or the row
+// itself (single blanks) when it does not end with two positive scores.
+void AppendTableRow(std::string_view raw, const FightWords& words, std::string& row, std::string& acc) {
+  SingleBlankRow(raw, row);
+  // Three fields or more: the scores are the last two.
+  const std::size_t last = row.rfind(' ');
+  const std::size_t before = (last == std::string::npos || last == 0) ? std::string::npos : row.rfind(' ', last - 1);
+  if (before == std::string::npos) {
+    acc.append(row);
+    return;
+  }
+  const std::string_view view = row;
+  const std::int64_t skill = NumberValue(view.substr(before + 1, last - before - 1));
+  const std::int64_t stamina = NumberValue(view.substr(last + 1));
+  if (skill <= 0 || stamina <= 0) {
+    acc.append(row);
+    return;
+  }
+  const std::string name = ReplaceAll(row, NumberText(skill) + " " + NumberText(stamina), "");
+  acc.append(FightLine(TrimTrailingBlanks(name), words, TwoDigits(NumberText(skill)), TwoDigits(NumberText(stamina))));
 }
 
 // Pass A: a header line "S T" and the rows under it, up to an empty line or
@@ -70,11 +80,12 @@ std::string ReplaceEnemyTables(std::string_view text, const FightWords& words) {
   for (std::size_t g = FindText(upper, header, from); g != kNotFound; g = FindText(upper, header, from)) {
     std::size_t r = g + header.size();
     std::string acc;
+    std::string scratch;
     for (;;) {
       const std::size_t lf = text.find('\n', r);
       const std::string_view row = lf == std::string_view::npos ? std::string_view() : text.substr(r, lf - r);
       if (IsScoreRowEnd(row)) break;
-      acc += TableRow(row, words);
+      AppendTableRow(row, words, scratch, acc);
       acc.push_back('\n');
       r = lf + 1;
     }

@@ -54,51 +54,54 @@ const char* LigatureLetters(unsigned char b) {
   }
 }
 
-// The normal form of ReplaceUntilGone(text, `unit` twice, `unit`) for a
-// one-byte unit: every run of `unit` becomes one.
-std::string CollapseRuns(std::string_view text, char unit) {
+// Steps that only ever shorten runs, done in one pass over the text: each
+// is a small streaming filter feeding the next, in the order of the
+// repeated replacements they stand for:
+//   runs of blanks become one blank      (ReplaceUntilGone "  " -> " ")
+//   runs of tabs become one tab          (ReplaceUntilGone TAB TAB -> TAB)
+//   LF blank LF becomes LF               (ReplaceUntilGone, which only ever
+//                                         joins at the end of what is written,
+//                                         so holding back one blank is enough)
+//   runs of LFs are cut to max + 1       (ReplaceUntilGone (max+2) LFs ->
+//                                         (max+1) LFs; a huge max builds no
+//                                         huge pattern)
+std::string TidyRuns(std::string_view text, std::int64_t maxEmptyLines) {
+  const std::int64_t keepLfs = std::max<std::int64_t>(maxEmptyLines, 0) + 1;
   std::string out;
   out.reserve(text.size());
-  for (char c : text) {
-    if (c == unit && !out.empty() && out.back() == unit) continue;
-    out.push_back(c);
-  }
-  return out;
-}
+  char lastIn = '\0';          // last byte let through the blank and tab filters
+  bool afterLf = false;        // the blank-line filter last let through an LF
+  bool heldBlank = false;      // a blank right after an LF, not yet let through
+  std::int64_t lfRun = 0;      // LFs at the end of `out`
 
-// The normal form of ReplaceUntilGone(text, LF blank LF, LF).  The rewrite
-// only ever creates a new match at the end of what is already written, so
-// one pass with the output as a stack reaches the same fixed point.
-std::string RemoveSingleBlankLines(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    std::size_t n = out.size();
-    if (c == '\n' && n >= 2 && out[n - 1] == ' ' && out[n - 2] == '\n') {
-      out.pop_back();  // "LF blank" + LF becomes LF
-      continue;
-    }
-    out.push_back(c);
-  }
-  return out;
-}
-
-// The normal form of ReplaceUntilGone((max + 2) LFs, (max + 1) LFs): each run
-// of LFs is cut to max + 1.  Written as a run-length pass so that a huge
-// maximum never builds a huge pattern.
-std::string LimitEmptyLines(std::string_view text, std::int64_t maxEmptyLines) {
-  const std::int64_t keep = std::max<std::int64_t>(maxEmptyLines, 0) + 1;
-  std::string out;
-  out.reserve(text.size());
-  std::int64_t run = 0;
-  for (char c : text) {
+  auto emit = [&](char c) {  // the empty-line limit
     if (c == '\n') {
-      if (++run > keep) continue;
+      if (++lfRun > keepLfs) return;
     } else {
-      run = 0;
+      lfRun = 0;
     }
     out.push_back(c);
+  };
+  auto blankLines = [&](char c) {
+    if (heldBlank) {
+      heldBlank = false;
+      if (c == '\n') return;  // LF blank LF: the first LF stands for all three
+      emit(' ');
+      afterLf = false;
+    }
+    if (c == ' ' && afterLf) {
+      heldBlank = true;
+      return;
+    }
+    afterLf = c == '\n';
+    emit(c);
+  };
+  for (char c : text) {
+    if ((c == ' ' || c == '\t') && c == lastIn) continue;
+    lastIn = c;
+    blankLines(c);
   }
+  if (heldBlank) emit(' ');
   return out;
 }
 
@@ -173,6 +176,7 @@ std::string FoldCharacters(std::string_view text, bool removeAccents, bool decom
   std::string out;
   out.reserve(text.size() + text.size() / 16);
   const std::size_t length = text.size();
+  std::uint64_t nextCheck = 0;
   for (std::size_t i = 0; i < length; ++i) {
     const auto b = static_cast<unsigned char>(text[i]);
     const char* ligature = nullptr;
@@ -183,7 +187,10 @@ std::string FoldCharacters(std::string_view text, bool removeAccents, bool decom
     } else {
       out.push_back(text[i]);
     }
-    if (progress) ReportProgress(*progress, i, length);
+    if (progress && i >= nextCheck) {
+      ReportProgress(*progress, i, length);
+      nextCheck = NextProgressCheck(*progress, length);
+    }
   }
   return out;
 }
@@ -195,10 +202,7 @@ std::string NormaliseText(std::string_view text, const ConversionSettings& setti
   out = FrameWithOneLf(out);
   if (settings.tabsToSpaces) std::replace(out.begin(), out.end(), '\t', ' ');
   ApplyReplacements(out, settings.replacements, warnings);
-  out = CollapseRuns(out, ' ');
-  out = CollapseRuns(out, '\t');
-  out = RemoveSingleBlankLines(out);
-  out = LimitEmptyLines(out, settings.maxEmptyLines);
+  out = TidyRuns(out, settings.maxEmptyLines);
   RepairDetectionWords(out, settings.skillWord, settings.staminaWord);
   // Replacement pairs may have added LFs at either end; the later stages rely
   // on the frame.

@@ -21,4 +21,11 @@ void ReportProgress(ProgressReporter& reporter, std::uint64_t done, std::uint64_
   if (reporter.post) reporter.post(position);
 }
 
+std::uint64_t NextProgressCheck(const ProgressReporter& reporter, std::uint64_t total) {
+  if (reporter.last < 0) return 0;
+  // round(65535 * done / total) passes p once 65535 * done / total reaches p + 1/2.
+  const std::uint64_t p = static_cast<std::uint64_t>(reporter.last);
+  return (2 * p + 1) * total / (2 * static_cast<std::uint64_t>(kProgressRange));
+}
+
 }  // namespace tw

@@ -22,4 +22,8 @@ int ProgressPosition(std::uint64_t done, std::uint64_t total);
 // Posts ProgressPosition(done, total) when it differs from the last post.
 void ReportProgress(ProgressReporter& reporter, std::uint64_t done, std::uint64_t total);
 
+// The first `done` at which the position may pass the last one posted: a
+// loop that reports only from there on posts exactly the same positions.
+std::uint64_t NextProgressCheck(const ProgressReporter& reporter, std::uint64_t total);
+
 }  // namespace tw

@@ -41,5 +41,22 @@ TEST(Progress, RoundsHalfToEvenAndPostsOnlyChanges) {
   EXPECT_EQ(posts.back(), 65535);
 }
 
+TEST(Progress, CheckingOnlyWhereThePositionMayMovePostsTheSame) {
+  for (std::uint64_t total : {1ull, 2ull, 3ull, 7ull, 65535ull, 65536ull, 131070ull, 200001ull, 1000003ull}) {
+    std::vector<int> every, skipping;
+    ProgressReporter a{[&](int p) { every.push_back(p); }};
+    ProgressReporter b{[&](int p) { skipping.push_back(p); }};
+    std::uint64_t next = 0;
+    for (std::uint64_t i = 0; i < total; ++i) {
+      ReportProgress(a, i, total);
+      if (i >= next) {
+        ReportProgress(b, i, total);
+        next = NextProgressCheck(b, total);
+      }
+    }
+    EXPECT_EQ(every, skipping) << total;
+  }
+}
+
 }  // namespace
 }  // namespace tw
