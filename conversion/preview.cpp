@@ -42,17 +42,21 @@ std::string ShowImagesWithCrLf(std::string_view text, const std::vector<std::siz
       out.push_back(c);
     }
   };
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      out.append("\r\n");
-      // Blocks are in text order: every one at or before this LF belongs here.
-      while (next < blockPositions.size() && blockPositions[next] <= i) {
-        appendWithCrLf(kImageLine);
-        ++next;
-      }
-    } else {
-      out.push_back(text[i]);
+  std::size_t i = 0;
+  for (;;) {
+    std::size_t lf = text.find('\n', i);
+    if (lf == std::string_view::npos) {
+      out.append(text.substr(i));
+      break;
     }
+    out.append(text.substr(i, lf - i));
+    out.append("\r\n");
+    // Blocks are in text order: every one at or before this LF belongs here.
+    while (next < blockPositions.size() && blockPositions[next] <= lf) {
+      appendWithCrLf(kImageLine);
+      ++next;
+    }
+    i = lf + 1;
   }
   // A block with no LF after it: its mark goes at the end.
   for (; next < blockPositions.size(); ++next) appendWithCrLf(kImageLine);

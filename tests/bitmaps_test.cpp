@@ -19,7 +19,7 @@ namespace {
 
 // ---- A small 84 x 48 1-bpp BMP writer ----
 
-struct BmpSpec {
+struct BmpFields {
   char signature[2] = {'B', 'M'};
   std::uint32_t infoHeaderSize = 40;
   std::uint32_t width = 84;
@@ -37,41 +37,41 @@ void Put(std::string& bytes, std::size_t at, std::uint32_t value, std::size_t wi
 }
 
 // The stored byte i of stored row r (row 0 is the bottom of the picture).
-unsigned char StoredByte(const BmpSpec& spec, std::size_t r, std::size_t i) {
-  return static_cast<unsigned char>((spec.seed * 31 + r * 7 + i * 13) & 0xFF);
+unsigned char StoredByte(const BmpFields& bmp, std::size_t r, std::size_t i) {
+  return static_cast<unsigned char>((bmp.seed * 31 + r * 7 + i * 13) & 0xFF);
 }
 
-std::string MakeBmp(const BmpSpec& spec) {
+std::string MakeBmp(const BmpFields& bmp) {
   constexpr std::size_t kPixelsAt = 14 + 40 + 8;
   std::string bytes(kPixelsAt + 48 * 12, '\0');
-  bytes[0] = spec.signature[0];
-  bytes[1] = spec.signature[1];
+  bytes[0] = bmp.signature[0];
+  bytes[1] = bmp.signature[1];
   Put(bytes, 2, static_cast<std::uint32_t>(bytes.size()), 4);
   Put(bytes, 10, kPixelsAt, 4);
-  Put(bytes, 14, spec.infoHeaderSize, 4);
-  Put(bytes, 18, spec.width, 4);
-  Put(bytes, 22, spec.height, 4);
+  Put(bytes, 14, bmp.infoHeaderSize, 4);
+  Put(bytes, 18, bmp.width, 4);
+  Put(bytes, 22, bmp.height, 4);
   Put(bytes, 26, 1, 2);
-  Put(bytes, 28, spec.bitsPerPixel, 2);
-  Put(bytes, 30, spec.compression, 4);
-  Put(bytes, 34, spec.dataSize, 4);
+  Put(bytes, 28, bmp.bitsPerPixel, 2);
+  Put(bytes, 30, bmp.compression, 4);
+  Put(bytes, 34, bmp.dataSize, 4);
   Put(bytes, 46, 2, 4);
   const std::uint32_t black = 0x00000000, white = 0x00FFFFFF;
-  Put(bytes, 54, spec.lightFirst ? white : black, 4);
-  Put(bytes, 58, spec.lightFirst ? black : white, 4);
+  Put(bytes, 54, bmp.lightFirst ? white : black, 4);
+  Put(bytes, 58, bmp.lightFirst ? black : white, 4);
   for (std::size_t r = 0; r < 48; ++r) {
-    for (std::size_t i = 0; i < 12; ++i) bytes[kPixelsAt + r * 12 + i] = static_cast<char>(StoredByte(spec, r, i));
+    for (std::size_t i = 0; i < 12; ++i) bytes[kPixelsAt + r * 12 + i] = static_cast<char>(StoredByte(bmp, r, i));
   }
-  return bytes.substr(0, spec.keepBytes);
+  return bytes.substr(0, bmp.keepBytes);
 }
 
 // The screen data the file should give: top row first, 11 bytes a row, a set
 // bit a dark pixel.
-std::string ScreenData(const BmpSpec& spec, bool inverted) {
+std::string ScreenData(const BmpFields& bmp, bool inverted) {
   std::string data;
   for (std::size_t top = 0; top < 48; ++top) {
     for (std::size_t i = 0; i < 11; ++i) {
-      unsigned char b = StoredByte(spec, 47 - top, i);
+      unsigned char b = StoredByte(bmp, 47 - top, i);
       data.push_back(static_cast<char>(inverted ? ~b : b));
     }
   }
@@ -83,20 +83,20 @@ std::string ScreenData(const BmpSpec& spec, bool inverted) {
 TEST(DecodeBookBitmap, GivesTheTopRowFirstWithDarkPixelsSet) {
   struct Case {
     const char* name;
-    BmpSpec spec;
+    BmpFields bmp;
     bool inverted;
   };
-  BmpSpec light;
+  BmpFields light;
   light.lightFirst = true;
-  BmpSpec zeroSize;
+  BmpFields zeroSize;
   zeroSize.dataSize = 0;  // allowed for uncompressed files
-  BmpSpec roundsDown;
+  BmpFields roundsDown;
   roundsDown.dataSize = 599;  // 599 / 48 - 1 = 11.48
-  BmpSpec noPalette;
+  BmpFields noPalette;
   noPalette.lightFirst = true;
   noPalette.infoHeaderSize = 0xFFFFFF00;  // the palette would lie far beyond the file
   const std::vector<Case> cases = {
-      {"black first", BmpSpec{}, true},
+      {"black first", BmpFields{}, true},
       {"white first", light, false},
       {"size field 0", zeroSize, true},
       {"size rounds to 11 bytes a row", roundsDown, true},
@@ -104,8 +104,8 @@ TEST(DecodeBookBitmap, GivesTheTopRowFirstWithDarkPixelsSet) {
   };
   for (const Case& c : cases) {
     std::vector<std::string> log;
-    std::string data = DecodeBookBitmap(MakeBmp(c.spec), log);
-    EXPECT_EQ(data, ScreenData(c.spec, c.inverted)) << c.name;
+    std::string data = DecodeBookBitmap(MakeBmp(c.bmp), log);
+    EXPECT_EQ(data, ScreenData(c.bmp, c.inverted)) << c.name;
     EXPECT_TRUE(log.empty()) << c.name;
   }
 }
@@ -113,40 +113,40 @@ TEST(DecodeBookBitmap, GivesTheTopRowFirstWithDarkPixelsSet) {
 TEST(DecodeBookBitmap, RefusesWithOneLogLine) {
   struct Case {
     const char* name;
-    BmpSpec spec;
+    BmpFields bmp;
     const char* line;
   };
   auto with = [](auto change) {
-    BmpSpec s;
+    BmpFields s;
     change(s);
     return s;
   };
   const std::vector<Case> cases = {
-      {"not BM", with([](BmpSpec& s) { s.signature[0] = 'X'; }), "[!] Not a Windows Bitmap -> ignored"},
-      {"shorter than the header", with([](BmpSpec& s) { s.keepBytes = 53; }), "[!] Not a Windows Bitmap -> ignored"},
-      {"24 bits", with([](BmpSpec& s) { s.bitsPerPixel = 24; }), "[!] Not a monochrome (1 bpp) bitmap -> ignored"},
-      {"compressed", with([](BmpSpec& s) { s.compression = 1; }), "[!] Not an uncompressed bitmap -> ignored"},
-      {"96 x 48", with([](BmpSpec& s) { s.width = 96; }), "[!] Bitmap is 96x48 Vs 84x48 expected -> ignored"},
-      {"top-down", with([](BmpSpec& s) { s.height = static_cast<std::uint32_t>(-48); }),
+      {"not BM", with([](BmpFields& s) { s.signature[0] = 'X'; }), "[!] Not a Windows Bitmap -> ignored"},
+      {"shorter than the header", with([](BmpFields& s) { s.keepBytes = 53; }), "[!] Not a Windows Bitmap -> ignored"},
+      {"24 bits", with([](BmpFields& s) { s.bitsPerPixel = 24; }), "[!] Not a monochrome (1 bpp) bitmap -> ignored"},
+      {"compressed", with([](BmpFields& s) { s.compression = 1; }), "[!] Not an uncompressed bitmap -> ignored"},
+      {"96 x 48", with([](BmpFields& s) { s.width = 96; }), "[!] Bitmap is 96x48 Vs 84x48 expected -> ignored"},
+      {"top-down", with([](BmpFields& s) { s.height = static_cast<std::uint32_t>(-48); }),
        "[!] Bitmap is 84x4294967248 Vs 84x48 expected -> ignored"},
       // 600 / 48 - 1 = 11.5 goes to the even 12; 552 / 48 - 1 = 10.5 to 10.
-      {"rows of 13", with([](BmpSpec& s) { s.dataSize = 600; }),
+      {"rows of 13", with([](BmpFields& s) { s.dataSize = 600; }),
        "[!] Incorrect bitmap data size: 576 bytes Vs 528 expected -> ignored"},
-      {"rows of 11", with([](BmpSpec& s) { s.dataSize = 552; }),
+      {"rows of 11", with([](BmpFields& s) { s.dataSize = 552; }),
        "[!] Incorrect bitmap data size: 480 bytes Vs 528 expected -> ignored"},
-      {"negative row length", with([](BmpSpec& s) { s.dataSize = 10; }),
+      {"negative row length", with([](BmpFields& s) { s.dataSize = 10; }),
        "[!] Incorrect bitmap data size: 0 bytes Vs 528 expected -> ignored"},
-      {"huge size field", with([](BmpSpec& s) { s.dataSize = 0xFFFFFFFF; }),
+      {"huge size field", with([](BmpFields& s) { s.dataSize = 0xFFFFFFFF; }),
        "[!] Incorrect bitmap data size: 4294967232 bytes Vs 528 expected -> ignored"},
       // Five complete rows and a part of the sixth.
-      {"pixel data cut short", with([](BmpSpec& s) { s.keepBytes = 62 + 5 * 12 + 7; }),
+      {"pixel data cut short", with([](BmpFields& s) { s.keepBytes = 62 + 5 * 12 + 7; }),
        "[!] Incorrect bitmap data size: 55 bytes Vs 528 expected -> ignored"},
-      {"no pixel data", with([](BmpSpec& s) { s.keepBytes = 62; }),
+      {"no pixel data", with([](BmpFields& s) { s.keepBytes = 62; }),
        "[!] Incorrect bitmap data size: 0 bytes Vs 528 expected -> ignored"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> log;
-    EXPECT_EQ(DecodeBookBitmap(MakeBmp(c.spec), log), "") << c.name;
+    EXPECT_EQ(DecodeBookBitmap(MakeBmp(c.bmp), log), "") << c.name;
     EXPECT_EQ(log, std::vector<std::string>{c.line}) << c.name;
   }
   std::vector<std::string> log;
@@ -155,7 +155,7 @@ TEST(DecodeBookBitmap, RefusesWithOneLogLine) {
 }
 
 TEST(DecodeBookBitmap, APixelOffsetBeyondTheFileReadsNothing) {
-  std::string bytes = MakeBmp(BmpSpec{});
+  std::string bytes = MakeBmp(BmpFields{});
   Put(bytes, 10, 0xFFFFFFF0, 4);
   std::vector<std::string> log;
   EXPECT_EQ(DecodeBookBitmap(bytes, log), "");
@@ -164,17 +164,17 @@ TEST(DecodeBookBitmap, APixelOffsetBeyondTheFileReadsNothing) {
 
 TEST(ReadBookBitmap, ReadsTheFileOrRefusesAMissingOne) {
   TestFolder folder;
-  BmpSpec spec;
-  spec.seed = 9;
-  ASSERT_TRUE(WriteFileAtomically(folder.path + "12.bmp", MakeBmp(spec)));
+  BmpFields bmp;
+  bmp.seed = 9;
+  ASSERT_TRUE(WriteFileAtomically(folder.path + "12.bmp", MakeBmp(bmp)));
   std::vector<std::string> log;
-  EXPECT_EQ(ReadBookBitmap(folder.path + "12.bmp", log), ScreenData(spec, true));
+  EXPECT_EQ(ReadBookBitmap(folder.path + "12.bmp", log), ScreenData(bmp, true));
   EXPECT_TRUE(log.empty());
   EXPECT_EQ(ReadBookBitmap(folder.path + "13.bmp", log), "");
   EXPECT_EQ(log, std::vector<std::string>{"[!] Not a Windows Bitmap -> ignored"});
 
-  spec.keepBytes = 62 + 47 * 12 + 11;  // one byte short of the last row
-  ASSERT_TRUE(WriteFileAtomically(folder.path + "14.bmp", MakeBmp(spec)));
+  bmp.keepBytes = 62 + 47 * 12 + 11;  // one byte short of the last row
+  ASSERT_TRUE(WriteFileAtomically(folder.path + "14.bmp", MakeBmp(bmp)));
   log.clear();
   EXPECT_EQ(ReadBookBitmap(folder.path + "14.bmp", log), "");
   EXPECT_EQ(log, std::vector<std::string>{"[!] Incorrect bitmap data size: 517 bytes Vs 528 expected -> ignored"});
@@ -196,10 +196,10 @@ void InsertOneByOne(Book& b, const std::vector<std::pair<int, std::string>>& pic
 
 class IntegrateBitmapsTest : public ::testing::Test {
  protected:
-  BmpSpec Picture(unsigned seed) {
-    BmpSpec spec;
-    spec.seed = seed;
-    return spec;
+  BmpFields Picture(unsigned seed) {
+    BmpFields bmp;
+    bmp.seed = seed;
+    return bmp;
   }
   void Write(const std::string& name, const std::string& bytes) {
     ASSERT_TRUE(WriteFileAtomically(folder.path + name, bytes));
@@ -218,7 +218,7 @@ TEST_F(IntegrateBitmapsTest, InsertsValidPicturesInNameOrderAndMovesTheEntries) 
   Write("21.bmp", MakeBmp(Picture(5)));  // NPAR + 1
   Write("7.bmp", MakeBmp(Picture(5)));   // a missing paragraph
   Write("photo.bmp", MakeBmp(Picture(5)));
-  BmpSpec deep = Picture(5);
+  BmpFields deep = Picture(5);
   deep.bitsPerPixel = 24;
   Write("9.bmp", MakeBmp(deep));
   Write("notes.txt", "not a picture");
