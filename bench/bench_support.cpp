@@ -152,4 +152,22 @@ ChildRun RunInChild(const std::function<void(std::FILE*)>& work, int timeoutSeco
 
 double Megabytes(double bytes) { return bytes / 1e6; }
 
+bool ParseToolArguments(int argc, char** argv, const char* usage, ToolArguments& args) {
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--size" && i + 1 < argc) {
+      args.bytes = ParseBookSize(argv[++i]);
+    } else if (arg == "--timeout" && i + 1 < argc) {
+      args.timeout = std::atoi(argv[++i]);
+    } else {
+      args.cases.push_back(arg);
+    }
+  }
+  if (args.bytes == 0 || args.timeout <= 0) {
+    std::fprintf(stderr, "usage: %s\n", usage);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace tw::bench

@@ -28,6 +28,16 @@ const std::vector<BookSize>& BookSizes();
 // "12", "12MB", "0.3" or "300000B" (no unit: megabytes of 10^6 bytes); 0 when unreadable.
 std::size_t ParseBookSize(std::string_view text);
 
+// The command line of the measuring tools: [--size N] [--timeout SECONDS] [case ...].
+struct ToolArguments {
+  std::size_t bytes = 0;
+  int timeout = 0;
+  std::vector<std::string> cases;
+};
+// Fills `args` (whose fields hold the defaults); false, after printing the
+// usage line, when a value is not valid.
+bool ParseToolArguments(int argc, char** argv, const char* usage, ToolArguments& args);
+
 inline constexpr std::string_view kBenchBookCode = "BENCH";
 
 // A new folder inside `parent` (the system's temporary folder when empty),

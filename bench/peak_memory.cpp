@@ -57,23 +57,11 @@ void MeasureCase(const BookShapeInfo& shape, std::size_t bytes, const std::strin
 
 int main(int argc, char** argv) {
   using namespace tw::bench;
-  std::size_t bytes = BookSizes().back().bytes;
-  int timeout = 120;
-  std::vector<std::string> names;
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    if (arg == "--size" && i + 1 < argc) {
-      bytes = ParseBookSize(argv[++i]);
-    } else if (arg == "--timeout" && i + 1 < argc) {
-      timeout = std::atoi(argv[++i]);
-    } else {
-      names.push_back(arg);
-    }
-  }
-  if (bytes == 0 || timeout <= 0) {
-    std::fprintf(stderr, "usage: tw_peak_memory [--size 12MB] [--timeout SECONDS] [case ...]\n");
-    return 2;
-  }
+  ToolArguments args{BookSizes().back().bytes, 120, {}};
+  if (!ParseToolArguments(argc, argv, "tw_peak_memory [--size 12MB] [--timeout SECONDS] [case ...]", args)) return 2;
+  const std::size_t bytes = args.bytes;
+  const int timeout = args.timeout;
+  const std::vector<std::string>& names = args.cases;
   std::string root = MakeWorkFolder(GeneratedBook{});
   if (root.empty()) {
     std::fprintf(stderr, "cannot create a scratch folder\n");
