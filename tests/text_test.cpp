@@ -38,6 +38,21 @@ TEST(FindText, IsWorstCaseLinearAndBounded) {
   EXPECT_EQ(FindText("abc", "bc", 1), 1u);
 }
 
+TEST(FindText, FindsMatchesAcrossItsSearchWindows) {
+  // Matches that start just before, on and just after each 64 KiB boundary,
+  // and needles longer than a window.
+  for (std::size_t at : {65534u, 65535u, 65536u, 131071u, 200000u}) {
+    for (std::size_t length : {2u, 7u, 70000u}) {
+      std::string text(at + length + 3, 'a');
+      std::string needle(length, 'b');
+      text.replace(at, length, needle);
+      EXPECT_EQ(FindText(text, needle), at) << at << " " << length;
+      EXPECT_EQ(FindText(text, needle, at + 1), kNotFound);
+      EXPECT_EQ(FindText(text.substr(0, at + length - 1), needle), kNotFound);
+    }
+  }
+}
+
 TEST(NumberValue, ReadsLeadingDecimalRoundingHalfToEven) {
   struct Case { const char* text; std::int64_t want; };
   const Case cases[] = {

@@ -1,5 +1,6 @@
 #include "text/text.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -9,16 +10,22 @@ std::size_t FindText(std::string_view text, std::string_view find, std::size_t f
   if (from > text.size()) return kNotFound;
   if (find.empty()) return from;
   const char* base = text.data();
-  std::size_t rest = text.size() - from;
-  if (find.size() > rest) return kNotFound;
-  const void* hit;
   if (find.size() == 1) {
-    hit = std::memchr(base + from, find[0], rest);
-  } else {
-    // glibc's memmem is worst-case linear (two-way) and fast on short needles.
-    hit = memmem(base + from, rest, find.data(), find.size());
+    const void* hit = std::memchr(base + from, find[0], text.size() - from);
+    return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - base) : kNotFound;
   }
-  return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - base) : kNotFound;
+  // glibc's memmem is worst-case linear (two-way) and fast on short needles.
+  // It is called on bounded windows that overlap by the needle's length less
+  // one, so a search costs what it reads up to the match even where memmem
+  // looks at its whole range first (as sanitizers do).
+  const std::size_t step = std::max<std::size_t>(std::size_t{1} << 16, find.size());
+  for (std::size_t pos = from; text.size() - pos >= find.size(); pos += step) {
+    const std::size_t window = std::min(text.size() - pos, step + find.size() - 1);
+    const void* hit = memmem(base + pos, window, find.data(), find.size());
+    if (hit) return static_cast<std::size_t>(static_cast<const char*>(hit) - base);
+    if (window < step + find.size() - 1) break;  // that window reached the end
+  }
+  return kNotFound;
 }
 
 std::string ReplaceAll(std::string_view text, std::string_view find, std::string_view replacement) {
