@@ -23,7 +23,6 @@ const char* const kNotABitmap = "[!] Not a Windows Bitmap -> ignored";
 // A file's bytes, read piece by piece so that a large file or a far offset
 // costs no more than the bytes a picture needs.
 struct ByteSource {
-  std::uint64_t size = 0;
   // Up to `count` bytes from `offset`, fewer at the end of the file.
   std::function<std::string(std::uint64_t offset, std::size_t count)> read;
 };
@@ -117,11 +116,45 @@ struct AcceptedBlock {
   std::string block;     // marker and screen data
 };
 
+// Puts the accepted blocks into the text in one pass and moves the entries
+// behind each block's paragraph.
+void EmbedBlocks(const std::vector<AcceptedBlock>& accepted, std::string& text, std::vector<std::int64_t>& entries) {
+  // One pass builds the new text.  Of two blocks for the same place, the one
+  // handled later stands first, as if each had been inserted in turn.
+  std::vector<const AcceptedBlock*> byPlace;
+  byPlace.reserve(accepted.size());
+  for (const AcceptedBlock& b : accepted) byPlace.push_back(&b);
+  std::sort(byPlace.begin(), byPlace.end(), [](const AcceptedBlock* a, const AcceptedBlock* b) {
+    if (a->position != b->position) return a->position < b->position;
+    if (a->paragraph != b->paragraph) return a->paragraph < b->paragraph;
+    return a->order > b->order;
+  });
+  std::string out;
+  out.reserve(text.size() + accepted.size() * kImageBlockSize);
+  std::size_t copied = 0;
+  for (const AcceptedBlock* b : byPlace) {
+    out.append(text, copied, b->position - copied);
+    out.append(b->block);
+    copied = b->position;
+  }
+  out.append(text, copied, std::string::npos);
+  text = std::move(out);
+
+  // Every entry behind a picture's paragraph moves by one block per picture,
+  // also the entries of missing numbers.
+  std::vector<std::int64_t> added(entries.size() + 1, 0);
+  for (const AcceptedBlock& b : accepted) added[static_cast<std::size_t>(b.paragraph) + 1] += kImageBlockSize;
+  std::int64_t shift = 0;
+  for (std::size_t k = 0; k < entries.size(); ++k) {
+    shift += added[k];
+    entries[k] += shift;
+  }
+}
+
 }  // namespace
 
 std::string DecodeBookBitmap(std::string_view fileBytes, std::vector<std::string>& log) {
   ByteSource source;
-  source.size = fileBytes.size();
   source.read = [fileBytes](std::uint64_t offset, std::size_t count) {
     if (offset >= fileBytes.size()) return std::string();
     return std::string(fileBytes.substr(static_cast<std::size_t>(offset), count));
@@ -137,12 +170,12 @@ std::string ReadBookBitmap(const std::string& path, std::vector<std::string>& lo
     log.emplace_back(kNotABitmap);
     return "";
   }
+  const auto size = static_cast<std::uint64_t>(end);
   ByteSource source;
-  source.size = static_cast<std::uint64_t>(end);
-  source.read = [&file, &source](std::uint64_t offset, std::size_t count) {
+  source.read = [&file, size](std::uint64_t offset, std::size_t count) {
     std::string bytes;
-    if (offset >= source.size) return bytes;
-    count = static_cast<std::size_t>(std::min<std::uint64_t>(count, source.size - offset));
+    if (offset >= size) return bytes;
+    count = static_cast<std::size_t>(std::min<std::uint64_t>(count, size - offset));
     file.clear();
     file.seekg(static_cast<std::streamoff>(offset));
     bytes.resize(count);
@@ -179,41 +212,7 @@ std::int64_t IntegrateBitmaps(std::string& text, ParagraphTable& table, const st
     log.push_back("Ok. " + NumberText(static_cast<std::int64_t>(kScreenDataSize)) +
                   " bytes added at beginning of paragraph #" + NumberText(p));
   }
-  if (accepted.empty()) {
-    log.emplace_back("0 bitmap(s) inserted in the .LDV");
-    return 0;
-  }
-
-  // One pass builds the new text.  Of two blocks for the same place, the one
-  // handled later stands first, as if each had been inserted in turn.
-  std::vector<const AcceptedBlock*> byPlace;
-  byPlace.reserve(accepted.size());
-  for (const AcceptedBlock& b : accepted) byPlace.push_back(&b);
-  std::sort(byPlace.begin(), byPlace.end(), [](const AcceptedBlock* a, const AcceptedBlock* b) {
-    if (a->position != b->position) return a->position < b->position;
-    if (a->paragraph != b->paragraph) return a->paragraph < b->paragraph;
-    return a->order > b->order;
-  });
-  std::string out;
-  out.reserve(text.size() + accepted.size() * kImageBlockSize);
-  std::size_t copied = 0;
-  for (const AcceptedBlock* b : byPlace) {
-    out.append(text, copied, b->position - copied);
-    out.append(b->block);
-    copied = b->position;
-  }
-  out.append(text, copied, std::string::npos);
-  text = std::move(out);
-
-  // Every entry behind a picture's paragraph moves by one block per picture,
-  // also the entries of missing numbers.
-  std::vector<std::int64_t> added(entries.size() + 1, 0);
-  for (const AcceptedBlock& b : accepted) added[static_cast<std::size_t>(b.paragraph) + 1] += kImageBlockSize;
-  std::int64_t shift = 0;
-  for (std::size_t k = 0; k < entries.size(); ++k) {
-    shift += added[k];
-    entries[k] += shift;
-  }
+  if (!accepted.empty()) EmbedBlocks(accepted, text, table.entries);
   const std::int64_t count = static_cast<std::int64_t>(accepted.size());
   log.push_back(NumberText(count) + " bitmap(s) inserted in the .LDV");
   return count;

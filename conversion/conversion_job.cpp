@@ -125,7 +125,6 @@ ConversionResults RunConversion(ConversionSettings settings, const ConversionSin
 
   // Step 2: the job owns the text from here on.
   std::string text = std::move(settings.rawText);
-  settings.rawText.clear();
 
   // Stage 1: folding.
   if (stopped()) return results;

@@ -163,8 +163,7 @@ std::string BuildEngineSource(const EngineSourceInput& input) {
     cpp += InGameConstant(s, key);
   }
   // A long death message is cut into screen lines for the handheld.
-  std::string dead = EscapeForCString(Value(s, "dead"));
-  cpp += Constant("DF_dead", ReplaceAll(WrapLine(dead, kScreenColumns), "\n", "\\n"));
+  cpp += Constant("DF_dead", WrappedForScreen(EscapeForCString(Value(s, "dead"))));
 
   cpp += "// Menus" + crlf;
   for (std::string_view key : {"m1s1", "m1s2", "m2s1", "m3s1", "m3s2", "m4s1", "m5s1", "m5s2", "m5s3"}) {

@@ -45,19 +45,13 @@ LanguagePack LoadLanguagePack(const std::string& path) {
 bool SaveLanguagePack(const LanguagePack& pack, std::string_view code, const std::string& path,
                       std::string* error) {
   if (TrimBlanks(code).empty()) return true;
-  std::string bytes;
-  // An unreadable file is left alone rather than replaced by five keys.
-  if (!ReadWholeFile(path, bytes) && FileExists(path)) {
-    if (error) *error = "cannot read " + path;
-    return false;
-  }
-  // All five keys go in one write, so a failure leaves the previous file.
-  bytes = ProfileWithValue(bytes, kEngineSection, "skill", pack.skill);
-  bytes = ProfileWithValue(bytes, kEngineSection, "stamina", pack.stamina);
-  bytes = ProfileWithValue(bytes, kEngineSection, "luck", pack.luck);
-  bytes = ProfileWithValue(bytes, kEngineSection, "pardel", pack.pardel);
-  bytes = ProfileWithValue(bytes, kEngineSection, "tyl", pack.tyl);
-  return WriteFileAtomically(path, bytes, error);
+  return WriteProfileStrings(kEngineSection,
+                             {{"skill", pack.skill},
+                              {"stamina", pack.stamina},
+                              {"luck", pack.luck},
+                              {"pardel", pack.pardel},
+                              {"tyl", pack.tyl}},
+                             path, error);
 }
 
 std::string ExtractDummyBook(std::string_view fileBytes) {

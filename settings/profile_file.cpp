@@ -216,17 +216,25 @@ std::string ReadProfileString(std::string_view section, std::string_view key, st
 
 bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value,
                         const std::string& path, std::string* error) {
-  if (!StorableSection(section) || !StorableKey(key)) {
-    if (error) *error = "the name cannot be stored in a profile file";
-    return false;
+  return WriteProfileStrings(section, {ProfileEntry{key, value}}, path, error);
+}
+
+bool WriteProfileStrings(std::string_view section, const std::vector<ProfileEntry>& entries, const std::string& path,
+                         std::string* error) {
+  for (const ProfileEntry& entry : entries) {
+    if (!StorableSection(section) || !StorableKey(entry.key)) {
+      if (error) *error = "the name cannot be stored in a profile file";
+      return false;
+    }
   }
   std::string bytes;
-  // A file that exists but cannot be read must not be replaced by one key.
+  // A file that exists but cannot be read must not be replaced by a few keys.
   if (!ReadWholeFile(path, bytes) && FileExists(path)) {
     if (error) *error = "cannot read " + path;
     return false;
   }
-  return WriteFileAtomically(path, ProfileWithValue(bytes, section, key, value), error);
+  for (const ProfileEntry& entry : entries) bytes = ProfileWithValue(bytes, section, entry.key, entry.value);
+  return WriteFileAtomically(path, bytes, error);
 }
 
 }  // namespace tw

@@ -56,4 +56,10 @@ std::string ReadProfileString(std::string_view section, std::string_view key, st
 bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value,
                         const std::string& path, std::string* error = nullptr);
 
+// Sets several keys of one section in a single atomic write, so a failure
+// leaves the previous file whole.  A file that exists but cannot be read is
+// never replaced.
+bool WriteProfileStrings(std::string_view section, const std::vector<ProfileEntry>& entries, const std::string& path,
+                         std::string* error = nullptr);
+
 }  // namespace tw

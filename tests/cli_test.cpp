@@ -18,12 +18,6 @@ std::string Convert(const std::string& args) {
   return ShellQuote(CliPath()) + " convert " + args;
 }
 
-std::string ReadFile(const std::string& path) {
-  std::string bytes;
-  ReadWholeFile(path, bytes);
-  return bytes;
-}
-
 TEST(Cli, ConvertsTheSampleAndPrintsTheSummary) {
   TestFolder out;
   CommandResult r = RunCommand(

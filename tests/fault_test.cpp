@@ -32,12 +32,6 @@ namespace fs = std::filesystem;
 const std::string kSample = std::string(TW_SOURCE_DIR) + "/samples/sample_book.txt";
 const std::string kEnglish = std::string(TW_SOURCE_DIR) + "/resources/talewright_EN.ini";
 
-std::string ReadFile(const std::string& path) {
-  std::string bytes;
-  ReadWholeFile(path, bytes);
-  return bytes;
-}
-
 ConversionSettings SampleSettings(const std::string& folder) {
   ConversionSettings s;
   std::string raw = ReadFile(kSample);

@@ -27,12 +27,6 @@ const std::string kGoldenDir = kSourceDir + "/tests/golden/";
 const std::string kEnglish = kSourceDir + "/resources/talewright_EN.ini";
 const std::string kFrench = kSourceDir + "/resources/talewright_FR.ini";
 
-std::string ReadFile(const std::string& path) {
-  std::string bytes;
-  ReadWholeFile(path, bytes);
-  return bytes;
-}
-
 JobOptions FixedTime() {
   JobOptions options;
   options.useFixedTime = true;

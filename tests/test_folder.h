@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "text/files.h"
+
 namespace tw {
 
 struct TestFolder {
@@ -31,5 +33,12 @@ struct TestFolder {
     return names;
   }
 };
+
+// The file's bytes, or the empty text when it cannot be read.
+inline std::string ReadFile(const std::string& path) {
+  std::string bytes;
+  ReadWholeFile(path, bytes);
+  return bytes;
+}
 
 }  // namespace tw
