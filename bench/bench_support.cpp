@@ -96,11 +96,9 @@ ConversionSettings BenchSettings(const BookShapeInfo& shape, const std::string& 
 
 ConversionSink QuietSink() {
   ConversionSink sink;
-  sink.status = [](const std::string&) {};
+  sink.status = [](ConversionStage, const std::string&) {};
   sink.progress = [](int) {};
   sink.preview = [](const Preview&) {};
-  sink.done = [](const ConversionResults&) {};
-  sink.stopRequested = [] { return false; };
   return sink;
 }
 

@@ -50,7 +50,8 @@ void RemoveWorkFolder(const std::string& folder);
 // option on, and the files going to `folder`.  rawText is left empty.
 ConversionSettings BenchSettings(const BookShapeInfo& shape, const std::string& folder);
 
-// A sink that takes everything and never asks to stop.
+// A sink that takes every hand-over and never asks to stop (its `done` is
+// left empty: ConvertBook returns the results).
 ConversionSink QuietSink();
 
 // Figures of /proc/self/status in bytes, or -1 when they cannot be read.

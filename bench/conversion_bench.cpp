@@ -1,4 +1,4 @@
-// Whole conversions (RunConversion, files written to a scratch folder) of
+// Whole conversions (ConvertBook, files written to a scratch folder) of
 // generated books of 0.3, 3 and 12 MB: a realistic book and books shaped to
 // push single stages to their worst case.
 //
@@ -108,7 +108,7 @@ void ConvertBook(benchmark::State& state, std::size_t shapeIndex, std::size_t si
     settings.rawText = book.text;
     state.ResumeTiming();
     auto start = std::chrono::steady_clock::now();
-    ConversionResults results = RunConversion(std::move(settings), sink);
+    ConversionResults results = tw::ConvertBook(std::move(settings), sink);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (fastest == 0 || seconds < fastest) fastest = seconds;
     state.PauseTiming();

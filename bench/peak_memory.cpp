@@ -1,7 +1,7 @@
 // Peak memory of one conversion per generated book (12 MB by default):
 // each case runs in a child process of its own, which resets its peak
 // resident size (VmHWM) once the book is in memory and reads it back after
-// RunConversion.  The growth is what the conversion needed on top of the
+// ConvertBook.  The growth is what the conversion needed on top of the
 // book it was handed; "peak/input" counts the book itself too.
 //
 // Usage: tw_peak_memory [--size 12MB] [--timeout SECONDS] [case ...]
@@ -42,7 +42,7 @@ void MeasureCase(const BookShapeInfo& shape, std::size_t bytes, const std::strin
   const bool reset = ResetPeakResident();
   const std::int64_t rusageBefore = MaxResidentFromRusage();
   auto start = std::chrono::steady_clock::now();
-  ConversionResults results = RunConversion(std::move(settings), sink);
+  ConversionResults results = ConvertBook(std::move(settings), sink);
   double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   // Without a resettable peak, the lifetime peak still bounds it from above.
   const std::int64_t peak = reset ? PeakResidentBytes() : MaxResidentFromRusage();

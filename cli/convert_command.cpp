@@ -1,7 +1,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -9,8 +8,9 @@
 
 #include "cli/commands.h"
 #include "conversion/conversion_job.h"
+#include "conversion/conversion_summary.h"
+#include "conversion/conversion_request.h"
 #include "settings/language_file.h"
-#include "settings/replacement_table.h"
 #include "text/codepage.h"
 #include "text/files.h"
 #include "text/text.h"
@@ -38,11 +38,6 @@ int Fail(const std::string& message) {
   return kExitUsage;
 }
 
-std::string WithSeparator(std::string folder) {
-  if (folder.empty() || folder.back() != kPathSeparator) folder += kPathSeparator;
-  return folder;
-}
-
 // The log's time: SOURCE_DATE_EPOCH in UTC when set (reproducible builds).
 bool JobTime(JobOptions& job) {
   const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
@@ -66,7 +61,7 @@ ConversionSink TerminalSink(bool show) {
     int percent = -1;
   };
   auto line = std::make_shared<Line>();
-  sink.status = [line](const std::string& text) {
+  sink.status = [line](ConversionStage, const std::string& text) {
     line->status = Windows1252ToUtf8(text);
     line->percent = -1;
     std::cerr << "\r\033[K" << line->status << std::flush;
@@ -77,21 +72,12 @@ ConversionSink TerminalSink(bool show) {
     line->percent = percent;
     std::cerr << "\r\033[K" << line->status << " " << percent << "%" << std::flush;
   };
-  sink.done = [](const ConversionResults&) { std::cerr << "\r\033[K" << std::flush; };
   return sink;
 }
 
-std::string Summary(const ConversionSettings& settings, const ConversionResults& results) {
-  std::string code = settings.bookCode;
+std::string Summary(const std::string& code, const ConversionResults& results) {
   std::string s;
-  s += "Gamebook \"" + UpperText(code) + ".LDV\" has been created !\n";
-  s += "- " + NumberText(results.npar) + " paragraphs\n";
-  s += "- " + NumberText(results.fightCount) + " fights\n";
-  s += "- " + NumberText(results.imageCount) + " images\n";
-  s += "See more details in \"" + code + ".log\"\n";
-  s += "\n";
-  s += "Copy the .LDV to your Gamebuino SD and build\n";
-  s += "the app with the custom part in the upper right box.\n";
+  for (const std::string& line : SummarizeConversion(results, code).lines) s += line + "\n";
   return Windows1252ToUtf8(s);
 }
 
@@ -100,65 +86,52 @@ std::string PreviewForFile(const std::string& previewText) {
   return Windows1252ToUtf8(ReplaceAll(previewText, "\r\n", "\n"));
 }
 
+// The options as the core takes them: arguments are UTF-8, texts of the
+// conversion Windows-1252.
+ConversionRequest RequestFor(const ConvertOptions& o, const std::string& languageFile) {
+  auto text = [](const std::optional<std::string>& utf8) -> std::optional<std::string> {
+    if (!utf8) return std::nullopt;
+    return Utf8ToWindows1252(*utf8);
+  };
+  ConversionRequest request;
+  request.rawPath = o.rawPath;
+  request.bookCode = Utf8ToWindows1252(o.code);
+  request.longTitle = Utf8ToWindows1252(o.title);
+  request.languageFile = languageFile;
+  request.skill = text(o.skill);
+  request.stamina = text(o.stamina);
+  request.luck = text(o.luck);
+  request.delimiters = text(o.delimiters);
+  request.luckPhrase = text(o.luckPhrase);
+  request.replacementsFile = o.replacements;
+  request.decomposeLigatures = !o.noLigatures;
+  request.removeAccents = !o.noAccents;
+  request.tabsToSpaces = !o.noTabs;
+  request.maxEmptyLines = o.emptyLines;
+  request.outputFolder = o.outputDir;
+  return request;
+}
+
 int RunConvert(const ConvertOptions& o) {
-  ConversionSettings settings;
-
-  // The raw gamebook: UTF-8, a byte-order mark dropped.
-  std::error_code ec;
-  if (std::filesystem::is_directory(o.rawPath, ec)) return Fail("\"" + o.rawPath + "\" is a folder, not a text file");
-  std::string raw;
-  if (!ReadWholeFile(o.rawPath, raw)) return Fail("cannot read the raw gamebook \"" + o.rawPath + "\"");
-  settings.rawText = Utf8ToWindows1252(DropUtf8Bom(raw));
-  raw.clear();
-  raw.shrink_to_fit();
-  settings.inputPath = std::filesystem::absolute(o.rawPath, ec).lexically_normal().string();
-  if (ec) return Fail("cannot resolve the path \"" + o.rawPath + "\"");
-
-  settings.bookCode = Utf8ToWindows1252(o.code);
-  std::string problem = BookCodeProblem(settings.bookCode);
-  if (!problem.empty()) return Fail(problem);
-  settings.longTitle = Utf8ToWindows1252(o.title);
-
-  // The language file gives the detection words and the in-game strings.
-  std::string languagePath = o.languageFile;
-  if (languagePath.empty()) {
+  std::string languageFile = o.languageFile;
+  if (languageFile.empty()) {
     std::string code = Utf8ToWindows1252(o.language);
     if (code.size() != 2 || TrimBlanks(code).size() != 2) return Fail("--language takes a two-letter code such as EN");
-    languagePath = LanguageFilePath(ProgramFolder(), kLanguageBaseName, o.language);
+    languageFile = LanguageFilePath(ProgramFolder(), kLanguageBaseName, o.language);
   }
-  if (!FileExists(languagePath) || std::filesystem::is_directory(languagePath, ec)) {
-    return Fail("language file not found: \"" + languagePath + "\"");
-  }
-  settings.languageFile = languagePath;
-  LanguagePack pack = LoadLanguagePack(languagePath);
-  settings.skillWord = o.skill ? Utf8ToWindows1252(*o.skill) : pack.skill;
-  settings.staminaWord = o.stamina ? Utf8ToWindows1252(*o.stamina) : pack.stamina;
-  settings.delimiters = o.delimiters ? Utf8ToWindows1252(*o.delimiters) : pack.pardel;
-  settings.luckPhrase = o.luckPhrase ? Utf8ToWindows1252(*o.luckPhrase) : pack.tyl;
-  // The LUCK word is kept in the language file but no stage reads it.
-
-  if (!o.replacements.empty()) {
-    std::string bytes;
-    if (std::filesystem::is_directory(o.replacements, ec) || !ReadWholeFile(o.replacements, bytes)) {
-      return Fail("cannot read the replacement table \"" + o.replacements + "\"");
-    }
-    settings.replacements = ParseReplacementTable(bytes);
-  }
-  settings.decomposeLigatures = !o.noLigatures;
-  settings.removeAccents = !o.noAccents;
-  settings.tabsToSpaces = !o.noTabs;
-  settings.maxEmptyLines = o.emptyLines;
-  if (!o.outputDir.empty()) {
-    settings.outputFolder = WithSeparator(std::filesystem::absolute(o.outputDir, ec).lexically_normal().string());
-  }
-
   JobOptions job;
   if (!JobTime(job)) return kExitUsage;
 
+  PreparedConversion prepared = PrepareConversion(RequestFor(o, languageFile));
+  if (!prepared.ok()) {
+    for (const RequestProblem& problem : prepared.problems) Fail(problem.message);
+    return kExitUsage;
+  }
+  const std::string code = prepared.settings.bookCode;
+
   bool terminal = !o.quiet && ::isatty(STDERR_FILENO);
-  ConversionSettings summarySettings = settings;
-  summarySettings.rawText.clear();
-  ConversionResults results = RunConversion(std::move(settings), TerminalSink(terminal), job);
+  ConversionResults results = ConvertBook(std::move(prepared.settings), TerminalSink(terminal), job);
+  if (terminal) std::cerr << "\r\033[K" << std::flush;
   if (results.refused) {
     for (const std::string& e : results.errors) Fail(e);
     return kExitUsage;
@@ -176,7 +149,7 @@ int RunConvert(const ConvertOptions& o) {
     for (const std::string& e : results.errors) std::cerr << "talewright-cli: " << e << "\n";
     return kExitNotWritten;
   }
-  if (!o.quiet) std::cout << Summary(summarySettings, results) << std::flush;
+  if (!o.quiet) std::cout << Summary(code, results) << std::flush;
   return kExitOk;
 }
 

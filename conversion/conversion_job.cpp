@@ -5,6 +5,7 @@
 
 #include "conversion/bitmaps.h"
 #include "conversion/book_file.h"
+#include "conversion/conversion_summary.h"
 #include "conversion/engine_source.h"
 #include "conversion/fight_marks.h"
 #include "conversion/goto_marks.h"
@@ -19,18 +20,20 @@
 namespace tw {
 namespace {
 
-// The job's view of its sink: every hand-over first asks whether to stop.
+// The job's view of its sink.  Every hand-over first asks whether to stop;
+// the first stop seen is kept in the results, and from then on the job only
+// unwinds.
 struct Job {
   const ConversionSink& sink;
   const JobOptions& options;
+  ConversionResults& results;
 
-  bool Stopped() const { return sink.stopRequested && sink.stopRequested(); }
-
-  void Status(const std::string& text) const {
-    if (!Stopped() && sink.status) sink.status(text);
+  bool Stopped() {
+    if (!results.stopped && sink.stop != nullptr && sink.stop->load(std::memory_order_acquire)) results.stopped = true;
+    return results.stopped;
   }
 
-  void Pause(int ms) const {
+  void Pause(int ms) {
     // Sleep in short slices so that a stop request is seen promptly.
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (ms > 0 && !Stopped() && std::chrono::steady_clock::now() < end) {
@@ -38,7 +41,20 @@ struct Job {
     }
   }
 
-  ProgressReporter Progress() const {
+  // Pauses, then goes on unless told to stop.
+  bool Proceed(int pauseMs = 0) {
+    Pause(pauseMs);
+    return !Stopped();
+  }
+
+  // Proceed, and announce the stage.
+  bool Enter(ConversionStage stage, const std::string& text, int pauseMs = 0) {
+    if (!Proceed(pauseMs)) return false;
+    if (sink.status) sink.status(stage, text);
+    return true;
+  }
+
+  ProgressReporter Progress() {
     ProgressReporter reporter;
     reporter.post = [this](int position) {
       if (!Stopped() && sink.progress) sink.progress(position);
@@ -53,21 +69,153 @@ std::string FoldStatus(bool removeAccents, bool decomposeLigatures) {
   return "Decompose ligatures...";
 }
 
-std::string Quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
+// The folder and the paths of the three files.  The names are made from the
+// Windows-1252 book code; the file system takes UTF-8.
+void NameOutputs(const ConversionSettings& settings, ConversionResults& results) {
+  const std::string& code = settings.bookCode;
+  results.outputFolder = ConversionOutputFolder(settings);
+  results.logPath = results.outputFolder + Windows1252ToUtf8(code) + ".log";
+  results.cppPath = results.outputFolder + Windows1252ToUtf8(EngineSourceFileName(code));
+  results.ldvPath = results.outputFolder + Windows1252ToUtf8(BookFileName(code));
+}
 
-// The log line that closes the job: success, or what could not be written.
-std::string CompletionLine(const ConversionResults& r, const std::string& ldvName, const std::string& cppName) {
+// Stages 1 to 6: the raw text becomes screen lines that carry their marks.
+bool MarkAndFormat(Job& job, const ConversionSettings& s, std::string& text, std::vector<std::string>& log) {
+  const int pause = job.options.stepPauseMs;
+  if (s.removeAccents || s.decomposeLigatures) {
+    if (!job.Enter(ConversionStage::Folding, FoldStatus(s.removeAccents, s.decomposeLigatures))) return false;
+    ProgressReporter progress = job.Progress();
+    text = FoldCharacters(text, s.removeAccents, s.decomposeLigatures, &progress);
+  }
+
+  if (!job.Enter(ConversionStage::Replacing, "Replace strings...")) return false;
+  text = NormaliseText(text, s, &log);
+
+  if (!job.Enter(ConversionStage::GotoMarks, "Insert Goto-Paragraph marks...", pause)) return false;
+  text = InsertGotoMarks(text, s.delimiters);
+
+  if (!job.Enter(ConversionStage::LuckMarks, "Insert \"Test your Luck\" marks...", pause)) return false;
+  text = InsertLuckMarks(text, s.luckPhrase);
+
+  if (!job.Enter(ConversionStage::FightMarks, "Insert Fight marks...", pause)) return false;
+  text = InsertFightMarks(text, s.skillWord, s.staminaWord);
+  job.results.fightCount = static_cast<std::int64_t>(CountByte(text, '^'));
+
+  if (!job.Enter(ConversionStage::Formatting, "Format to fit Gamebuino screen...", pause)) return false;
+  ProgressReporter progress = job.Progress();
+  text = FormatForScreen(text, &progress);
+  return true;
+}
+
+// Stages 7 and 8: the paragraphs with the log's counts, then the pictures
+// from the folder named like the book code beside the raw text.
+bool PlaceParagraphs(Job& job, const ConversionSettings& s, std::string& text, ParagraphTable& table,
+                     std::vector<std::string>& log) {
+  ConversionResults& r = job.results;
+  if (!job.Enter(ConversionStage::Paragraphs, "Generate Table-of-Content...")) return false;
+  table = FindParagraphs(text);
+  r.npar = ParagraphCount(table);
+  r.missing = table.missing;
+  for (std::string& line : ParagraphLogLines(table, text)) log.push_back(std::move(line));
+  log.push_back(LuckLogLine(text));
+  log.push_back(FightLogLine(text, table, r.fightCount));
+
+  if (!job.Enter(ConversionStage::Bitmaps, "Integrate bitmaps...")) return false;
+  std::string bitmapFolder = OutputFolder(s.inputPath) + Windows1252ToUtf8(s.bookCode) + kPathSeparator;
+  r.imageCount = IntegrateBitmaps(text, table, bitmapFolder, log);
+  return true;
+}
+
+// Stages 9 and 10, in memory: the reader's customisation source, then the
+// book file, which takes the text's place.
+bool BuildFiles(Job& job, const ConversionSettings& s, std::string text, ParagraphTable& table) {
+  ConversionResults& r = job.results;
+  if (!job.Proceed()) return false;
+  EngineSourceInput source{r.npar, r.missing, s.bookCode, s.longTitle, s.luckPhrase,
+                           s.languageFile.empty() ? InGameStrings{} : ReadInGameStrings(s.languageFile)};
+  r.cppText = BuildEngineSource(source);
+
+  if (!job.Enter(ConversionStage::Saving, "Save new Gamebook...", job.options.stepPauseMs)) return false;
+  r.ldvBytes = BuildBookBytes(text, table);
+  text.clear();
+  text.shrink_to_fit();
+  r.toc = table.entries;
+  r.ldvTooLarge = static_cast<std::int64_t>(r.ldvBytes.size()) >= kMaxBookFileSize;
+  return true;
+}
+
+// Every output in memory, stage by stage; the log's lines are collected in
+// the order the log gets them.  False when a stop cut it short.
+bool BuildOutputs(Job& job, ConversionSettings& settings, std::vector<std::string>& logLines) {
+  std::string text = std::move(settings.rawText);  // the job owns the text from here on
+  ParagraphTable table;
+  return MarkAndFormat(job, settings, text, logLines) && PlaceParagraphs(job, settings, text, table, logLines) &&
+         BuildFiles(job, settings, std::move(text), table);
+}
+
+void WriteOutput(const std::string& path, std::string_view bytes, bool& written, std::vector<std::string>& errors) {
+  std::string error;
+  written = WriteFileAtomically(path, bytes, &error);
+  if (!written) errors.push_back(error);
+}
+
+// The log's lines, the source and the book file, then the lines that close
+// the log.  False when a stop cut it short.
+bool WriteOutputs(Job& job, const std::string& code, BuildLog& log, const std::vector<std::string>& logLines) {
+  ConversionResults& r = job.results;
+  for (const std::string& line : logLines) {
+    if (job.Stopped()) return false;
+    AppendLog(log, line);
+  }
+
+  if (job.Stopped()) return false;
+  WriteOutput(r.cppPath, r.cppText, r.cppWritten, r.errors);
   if (r.ldvTooLarge) {
-    return "[!] Book file too large for 3-byte offsets: " + NumberText(static_cast<std::int64_t>(r.ldvBytes.size())) +
-           " bytes -> not written";
+    r.errors.push_back(r.ldvPath + ": the book file is too large for 3-byte offsets (" +
+                       NumberText(static_cast<std::int64_t>(r.ldvBytes.size())) + " bytes)");
+  } else {
+    if (job.Stopped()) return false;
+    WriteOutput(r.ldvPath, r.ldvBytes, r.ldvWritten, r.errors);
   }
-  if (r.ldvWritten && r.cppWritten) {
-    return Quoted(ldvName) + " and " + Quoted(cppName) + " correctly generated in " + Utf8ToWindows1252(r.outputFolder);
+
+  if (job.Stopped()) return false;
+  for (const std::string& line : CompletionLogLines(r, code)) AppendLog(log, line);
+  r.logWritten = !log.failed;
+  if (!r.logWritten) r.errors.push_back(r.logPath + ": the build log could not be written");
+  return true;
+}
+
+// Last, the preview of the book as the handheld shows it.
+void HandOverPreview(Job& job) {
+  ConversionResults& r = job.results;
+  if (!job.Proceed(job.options.stepPauseMs)) return;
+  r.preview = BuildPreview(r.ldvBytes, r.toc);
+  if (!job.Stopped() && job.sink.preview) job.sink.preview(r.preview);
+}
+
+// The whole job but its hand-over of the results.
+ConversionResults RunJob(ConversionSettings settings, const ConversionSink& sink, const JobOptions& options) {
+  ConversionResults results;
+  std::string problem = BookCodeProblem(settings.bookCode);
+  if (!problem.empty()) {
+    results.refused = true;
+    results.errors.push_back(problem);
+    return results;
   }
-  std::string names;
-  if (!r.ldvWritten) names = Quoted(ldvName);
-  if (!r.cppWritten) names += (names.empty() ? "" : " and ") + Quoted(cppName);
-  return "[!] Could not write " + names + " in " + Utf8ToWindows1252(r.outputFolder);
+  NameOutputs(settings, results);
+  Job job{sink, options, results};
+
+  // The log starts with the time the job started.
+  if (job.Stopped()) return results;
+  BuildLog log{results.logPath};
+  StartLog(log, options.useFixedTime ? options.fixedTime : CurrentLocalTime());
+  job.Pause(options.startPauseMs);
+
+  std::vector<std::string> logLines;
+  if (!BuildOutputs(job, settings, logLines)) return results;
+  if (!WriteOutputs(job, settings.bookCode, log, logLines)) return results;
+  HandOverPreview(job);
+  return results;
 }
 
 }  // namespace
@@ -91,155 +239,13 @@ std::string ConversionOutputFolder(const ConversionSettings& settings) {
   return folder;
 }
 
-ConversionResults RunConversion(ConversionSettings settings, const ConversionSink& sink, const JobOptions& options) {
-  Job job{sink, options};
-  ConversionResults results;
+void RunConversion(ConversionSettings settings, const ConversionSink& sink, const JobOptions& options) {
+  ConversionResults results = RunJob(std::move(settings), sink, options);
+  if (sink.done) sink.done(std::move(results));
+}
 
-  std::string problem = BookCodeProblem(settings.bookCode);
-  if (!problem.empty()) {
-    results.refused = true;
-    results.errors.push_back(problem);
-    if (!job.Stopped() && sink.done) sink.done(results);
-    return results;
-  }
-
-  // Texts are Windows-1252; the file system takes UTF-8 names.
-  const std::string& code = settings.bookCode;
-  const std::string ldvName = BookFileName(code);
-  const std::string cppName = EngineSourceFileName(code);
-  results.outputFolder = ConversionOutputFolder(settings);
-  results.logPath = results.outputFolder + Windows1252ToUtf8(code) + ".log";
-  results.cppPath = results.outputFolder + Windows1252ToUtf8(cppName);
-  results.ldvPath = results.outputFolder + Windows1252ToUtf8(ldvName);
-
-  auto stopped = [&] {
-    results.stopped = job.Stopped();
-    return results.stopped;
-  };
-
-  // Step 1: the log, with the time the job started.
-  if (stopped()) return results;
-  BuildLog log{results.logPath};
-  StartLog(log, options.useFixedTime ? options.fixedTime : CurrentLocalTime());
-  job.Pause(options.startPauseMs);
-
-  // Step 2: the job owns the text from here on.
-  std::string text = std::move(settings.rawText);
-
-  // Stage 1: folding.
-  if (stopped()) return results;
-  if (settings.removeAccents || settings.decomposeLigatures) {
-    job.Status(FoldStatus(settings.removeAccents, settings.decomposeLigatures));
-    ProgressReporter progress = job.Progress();
-    text = FoldCharacters(text, settings.removeAccents, settings.decomposeLigatures, &progress);
-  }
-
-  // Stage 2: normalisation.
-  if (stopped()) return results;
-  job.Status("Replace strings...");
-  std::vector<std::string> warnings;
-  text = NormaliseText(text, settings, &warnings);
-  for (const std::string& warning : warnings) {
-    if (stopped()) return results;
-    AppendLog(log, warning);
-  }
-
-  // Stages 3 to 5: the marks.
-  job.Pause(options.stepPauseMs);
-  if (stopped()) return results;
-  job.Status("Insert Goto-Paragraph marks...");
-  text = InsertGotoMarks(text, settings.delimiters);
-
-  job.Pause(options.stepPauseMs);
-  if (stopped()) return results;
-  job.Status("Insert \"Test your Luck\" marks...");
-  text = InsertLuckMarks(text, settings.luckPhrase);
-
-  job.Pause(options.stepPauseMs);
-  if (stopped()) return results;
-  job.Status("Insert Fight marks...");
-  text = InsertFightMarks(text, settings.skillWord, settings.staminaWord);
-  results.fightCount = static_cast<std::int64_t>(CountByte(text, '^'));
-
-  // Stage 6: screen lines.
-  job.Pause(options.stepPauseMs);
-  if (stopped()) return results;
-  job.Status("Format to fit Gamebuino screen...");
-  {
-    ProgressReporter progress = job.Progress();
-    text = FormatForScreen(text, &progress);
-  }
-
-  // Stage 7: paragraphs and the counts of the log.
-  if (stopped()) return results;
-  job.Status("Generate Table-of-Content...");
-  ParagraphTable table = FindParagraphs(text);
-  results.npar = ParagraphCount(table);
-  results.missing = table.missing;
-  std::vector<std::string> lines = ParagraphLogLines(table, text);
-  lines.push_back(LuckLogLine(text));
-  lines.push_back(FightLogLine(text, table, results.fightCount));
-  for (const std::string& line : lines) {
-    if (stopped()) return results;
-    AppendLog(log, line);
-  }
-
-  // Stage 8: pictures from the folder named like the book code beside the raw text.
-  if (stopped()) return results;
-  job.Status("Integrate bitmaps...");
-  std::vector<std::string> bitmapLog;
-  std::string bitmapFolder = OutputFolder(settings.inputPath) + Windows1252ToUtf8(code) + kPathSeparator;
-  results.imageCount = IntegrateBitmaps(text, table, bitmapFolder, bitmapLog);
-  for (const std::string& line : bitmapLog) {
-    if (stopped()) return results;
-    AppendLog(log, line);
-  }
-
-  // Stage 9: the reader's customisation source.
-  if (stopped()) return results;
-  EngineSourceInput source{results.npar, results.missing, code, settings.longTitle, settings.luckPhrase,
-                           settings.languageFile.empty() ? InGameStrings{} : ReadInGameStrings(settings.languageFile)};
-  results.cppText = BuildEngineSource(source);
-  if (stopped()) return results;
-  std::string error;
-  results.cppWritten = WriteFileAtomically(results.cppPath, results.cppText, &error);
-  if (!results.cppWritten) results.errors.push_back(error);
-
-  // Stage 10: the book file.
-  job.Pause(options.stepPauseMs);
-  if (stopped()) return results;
-  job.Status("Save new Gamebook...");
-  results.ldvBytes = BuildBookBytes(text, table);
-  text.clear();
-  text.shrink_to_fit();
-  results.toc = table.entries;
-  if (static_cast<std::int64_t>(results.ldvBytes.size()) >= kMaxBookFileSize) {
-    results.ldvTooLarge = true;
-    results.errors.push_back(results.ldvPath + ": the book file is too large for 3-byte offsets (" +
-                             NumberText(static_cast<std::int64_t>(results.ldvBytes.size())) + " bytes)");
-  } else {
-    if (stopped()) return results;
-    results.ldvWritten = WriteFileAtomically(results.ldvPath, results.ldvBytes, &error);
-    if (!results.ldvWritten) results.errors.push_back(error);
-  }
-  if (stopped()) return results;
-  AppendLog(log, CompletionLine(results, ldvName, cppName));
-  if (results.ldvTooLarge && !results.cppWritten) {
-    AppendLog(log, "[!] Could not write " + Quoted(cppName) + " in " + Utf8ToWindows1252(results.outputFolder));
-  }
-  results.logWritten = !log.failed;
-  if (!results.logWritten) results.errors.push_back(results.logPath + ": the build log could not be written");
-
-  // Step 13: the preview.
-  job.Pause(options.stepPauseMs);
-  if (stopped()) return results;
-  results.preview = BuildPreview(results.ldvBytes, results.toc);
-  if (stopped()) return results;
-  if (sink.preview) sink.preview(results.preview);
-
-  if (stopped()) return results;
-  if (sink.done) sink.done(results);
-  return results;
+ConversionResults ConvertBook(ConversionSettings settings, const ConversionSink& sink, const JobOptions& options) {
+  return RunJob(std::move(settings), sink, options);
 }
 
 }  // namespace tw

@@ -2,13 +2,17 @@
 // (.LDV), the reader's customisation source (.cpp) and the build log (.log).
 //
 // RunConversion runs the stages in their fixed order on its own copy of the
-// settings and hands its status texts, progress positions, preview and
-// completion to a sink, in that order.  It may run on any thread; it touches
-// nothing shared but the sink, which it calls from its own thread.  Between
-// steps, and before every write or hand-over, it asks the sink whether to
-// stop; once told to, it writes and hands over nothing more.
+// settings: it starts the log, builds every output in memory, writes the
+// files, then hands over the preview.  It tells a sink its status texts and
+// progress positions as it goes, and calls the sink's `done` exactly once, as
+// its very last action, moving the results in; that holds after a refused
+// book code and after a stop too.  It may run on any thread; it touches
+// nothing shared but the sink, which it calls from its own thread, and the
+// stop flag, which another thread may set at any time.  Once it sees the
+// flag set, it writes and hands over nothing more but `done`.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -38,16 +42,20 @@ struct ConversionResults {
   bool ldvWritten = false;
   bool ldvTooLarge = false;
   std::vector<std::string> errors;  // why a file could not be written
-  bool stopped = false;
+  bool stopped = false;             // a stop request cut the job short
   bool refused = false;             // invalid book code: nothing was done
 };
 
+// The stages that announce themselves, in the order they run.  Folding is
+// left out when both folding options are off.
+enum class ConversionStage { Folding, Replacing, GotoMarks, LuckMarks, FightMarks, Formatting, Paragraphs, Bitmaps, Saving };
+
 struct ConversionSink {
-  std::function<void(const std::string&)> status;  // Windows-1252 status text
-  std::function<void(int)> progress;               // 0 .. 65535, only on change
+  std::function<void(ConversionStage, const std::string& text)> status;  // text: Windows-1252
+  std::function<void(int)> progress;                                      // 0 .. 65535, only on change
   std::function<void(const Preview&)> preview;
-  std::function<void(const ConversionResults&)> done;
-  std::function<bool()> stopRequested;
+  std::function<void(ConversionResults)> done;  // exactly once, the last call; results moved in
+  const std::atomic<bool>* stop = nullptr;      // set by another thread to stop the job
 };
 
 struct JobOptions {
@@ -65,7 +73,12 @@ std::string BookCodeProblem(const std::string& bookCode);
 // input path, with a trailing separator.
 std::string ConversionOutputFolder(const ConversionSettings& settings);
 
-ConversionResults RunConversion(ConversionSettings settings, const ConversionSink& sink,
-                                const JobOptions& options = {});
+// The job, for a worker thread: ends by handing the results to sink.done.
+void RunConversion(ConversionSettings settings, const ConversionSink& sink, const JobOptions& options = {});
+
+// The synchronous form for the CLI, tests and benchmarks: runs the same job
+// and returns what `done` would have received.  sink.done is not called.
+ConversionResults ConvertBook(ConversionSettings settings, const ConversionSink& sink = {},
+                              const JobOptions& options = {});
 
 }  // namespace tw

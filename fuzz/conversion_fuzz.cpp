@@ -179,7 +179,7 @@ int ConversionOne(const uint8_t* data, size_t size) {
   s.inputPath = folder + "raw.txt";
   s.bookCode = "FZ01";
 
-  ConversionResults r = RunConversion(std::move(s), ConversionSink{});
+  ConversionResults r = ConvertBook(std::move(s));
   Check(!r.refused && !r.stopped, "a valid book code always converts");
   Check(r.ldvWritten == !r.ldvTooLarge, "the book file is written unless too large");
   CheckResults(r);

@@ -18,6 +18,7 @@ struct LanguagePack {
   std::string luck = "CHANCE";
   std::string pardel = "au";
   std::string tyl = "Tentez votre Chance";
+  bool operator==(const LanguagePack&) const = default;
 };
 
 // The keys of section "in-game strings", in the order they are read.

@@ -82,14 +82,30 @@ std::string SerializeReplacementTable(const ReplacementTable& table) {
   return out;
 }
 
-ReplacementTable LoadReplacementTable(const std::string& path) {
-  if (!FileExists(path)) return DefaultReplacementTable();
+LoadedReplacementTable LoadReplacementTableFile(const std::string& path) {
+  LoadedReplacementTable loaded;
   std::string bytes;
-  ReadWholeFile(path, bytes);  // unreadable: no count line, so an empty table
-  return ParseReplacementTable(bytes);
+  if (ReadWholeFile(path, bytes)) {
+    loaded.table = ParseReplacementTable(bytes);
+    return loaded;
+  }
+  loaded.table = DefaultReplacementTable();
+  if (FileExists(path)) {
+    loaded.unreadable = true;
+    loaded.error = "cannot read the replacement table \"" + path + "\"; the built-in pairs are used";
+  }
+  return loaded;
 }
 
+ReplacementTable LoadReplacementTable(const std::string& path) { return LoadReplacementTableFile(path).table; }
+
 bool SaveReplacementTable(const std::string& path, const ReplacementTable& table, std::string* error) {
+  // Replacing a file that could not be read would lose the user's pairs.
+  std::string bytes;
+  if (FileExists(path) && !ReadWholeFile(path, bytes)) {
+    if (error) *error = "the replacement table \"" + path + "\" exists but cannot be read, so it is not replaced";
+    return false;
+  }
   return WriteFileAtomically(path, SerializeReplacementTable(table), error);
 }
 

@@ -6,6 +6,10 @@
 // On reading, a line ends at CR (an LF right after it is skipped) or at a bare
 // LF; a byte 0x1A ends the data; lines the count asks for but the file lacks
 // read as empty texts.
+//
+// A table file that exists but cannot be read (a folder, a FIFO, no rights)
+// is never replaced: the load says so and the save refuses.  The functions
+// share no state; any thread may call them.
 #pragma once
 
 #include <string>
@@ -40,10 +44,22 @@ std::string SerializeReplacementTable(const ReplacementTable& table);
 // The form in which a text survives a save and load (see above).
 std::string StorableReplacementText(std::string_view text);
 
-// The table of the file, or the defaults when the file does not exist.
+struct LoadedReplacementTable {
+  ReplacementTable table;
+  bool unreadable = false;  // the file exists but could not be read
+  std::string error;        // why, when unreadable (UTF-8)
+};
+
+// The table of the file; the defaults when the file does not exist, and the
+// defaults with `unreadable` set when it exists but cannot be read.
+LoadedReplacementTable LoadReplacementTableFile(const std::string& path);
+
+// LoadReplacementTableFile(path).table.
 ReplacementTable LoadReplacementTable(const std::string& path);
 
-// Writes the table atomically.  False, with the old file intact, on failure.
+// Writes the table atomically.  False, with the old file intact and the
+// reason in `*error`, when it cannot be written or when the path exists but
+// cannot be read.
 bool SaveReplacementTable(const std::string& path, const ReplacementTable& table, std::string* error = nullptr);
 
 }  // namespace tw

@@ -1,11 +1,13 @@
 // talewright-cli end to end: exit status, what it prints, what it writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "tests/run_command.h"
 #include "tests/test_folder.h"
 #include "text/files.h"
+#include "text/version.h"
 
 namespace tw {
 namespace {
@@ -97,7 +99,27 @@ TEST(Cli, HelpAndVersionSucceed) {
   EXPECT_EQ(RunCommand(ShellQuote(CliPath()) + " --help", out.path).exitCode, 0);
   CommandResult v = RunCommand(ShellQuote(CliPath()) + " --version", out.path);
   EXPECT_EQ(v.exitCode, 0);
-  EXPECT_NE(v.out.find("talewright-cli"), std::string::npos);
+  EXPECT_EQ(v.out, "talewright-cli " + std::string(kVersion) + "\n");
+  // major.minor, as the build gives it
+  ASSERT_EQ(std::count(kVersion.begin(), kVersion.end(), '.'), 1) << kVersion;
+  EXPECT_EQ(kVersion.find_first_not_of("0123456789."), std::string_view::npos) << kVersion;
+}
+
+TEST(Cli, UnknownOrMissingCommandIsNamedWithTheCommands) {
+  TestFolder out;
+  struct Case {
+    const char* args;
+    const char* named;
+  };
+  for (const Case& c : {Case{" chek book.txt", "unknown command \"chek\""},
+                        Case{" --quiet convert book.txt", "unknown option \"--quiet\""},
+                        Case{"", "a command is required"}}) {
+    CommandResult r = RunCommand(ShellQuote(CliPath()) + c.args, out.path);
+    EXPECT_EQ(r.exitCode, 2) << c.args;
+    EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("convert and manual"), std::string::npos) << r.err;
+  }
+  EXPECT_TRUE(out.Names().empty());
 }
 
 TEST(Cli, PreviewFileIsUtf8WithLfLineEnds) {

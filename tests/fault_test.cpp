@@ -62,13 +62,13 @@ int WithFileSizeLimit(rlim_t limit, const std::function<int()>& work) {
 
 TEST(Faults, SizeLimitMidWriteKeepsEarlierOutputAndIsReported) {
   TestFolder folder;
-  ConversionResults first = RunConversion(SampleSettings(folder.path), ConversionSink{});
+  ConversionResults first = ConvertBook(SampleSettings(folder.path));
   ASSERT_TRUE(first.ldvWritten && first.cppWritten);
   std::string ldv = ReadFile(folder.path + "DF01.LDV"), cpp = ReadFile(folder.path + "DF01.cpp");
 
   // The log's lines fit under the limit; the source and the book file do not.
   int code = WithFileSizeLimit(2048, [&] {
-    ConversionResults r = RunConversion(SampleSettings(folder.path), ConversionSink{});
+    ConversionResults r = ConvertBook(SampleSettings(folder.path));
     return (!r.ldvWritten && !r.cppWritten && r.errors.size() == 2) ? 0 : 1;
   });
   EXPECT_EQ(code, 0) << "the failure must be reported";
@@ -99,14 +99,14 @@ TEST(Faults, ReadOnlyOutputFolderKeepsEarlierFiles) {
   fs::create_directory(out);
   ConversionSettings s = SampleSettings(folder.path);
   s.outputFolder = out;
-  ASSERT_TRUE(RunConversion(s, ConversionSink{}).ldvWritten);
+  ASSERT_TRUE(ConvertBook(s).ldvWritten);
   std::string ldv = ReadFile(out + "DF01.LDV"), log = ReadFile(out + "DF01.log");
   if (mount(out.c_str(), out.c_str(), nullptr, MS_BIND, nullptr) != 0) {
     GTEST_SKIP() << "this machine refuses bind mounts: " << std::strerror(errno);
   }
   bool readOnly = mount(nullptr, out.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
   ConversionResults r;
-  if (readOnly) r = RunConversion(s, ConversionSink{});
+  if (readOnly) r = ConvertBook(s);
   umount(out.c_str());
   ASSERT_TRUE(readOnly) << "remount read-only failed: " << std::strerror(errno);
   EXPECT_FALSE(r.ldvWritten || r.cppWritten || r.logWritten);

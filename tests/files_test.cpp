@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +23,26 @@ TEST(Files, AtomicWriteReplacesWholeFile) {
   ASSERT_TRUE(ReadWholeFile(path, bytes));
   EXPECT_EQ(bytes, "new bytes");
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"book.LDV"});  // no temporary left
+}
+
+// The kernel gives the file 0666 less the umask, for a new file and for a
+// replaced one alike, and the umask stays as it was.
+TEST(Files, AtomicWriteTakesItsModeFromTheUmask) {
+  TestFolder dir;
+  const mode_t saved = ::umask(0);
+  for (mode_t mask : {mode_t{0}, mode_t{022}, mode_t{027}, mode_t{077}}) {
+    ::umask(mask);
+    std::string path = dir.path + "m" + std::to_string(mask);
+    ASSERT_TRUE(WriteFileAtomically(path, "first"));
+    ASSERT_TRUE(::chmod(path.c_str(), 0600) == 0);  // a replacement does not inherit the old mode
+    ASSERT_TRUE(WriteFileAtomically(path, "second"));
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask) << "umask " << std::oct << mask;
+    EXPECT_EQ(::umask(mask), mask) << "the umask was changed";
+  }
+  ::umask(saved);
+  EXPECT_EQ(dir.Names().size(), 4u);  // no temporary left
 }
 
 TEST(Files, FailedWriteLeavesTargetAndNoTemporary) {

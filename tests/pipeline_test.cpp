@@ -1,14 +1,18 @@
 // The whole conversion: golden books with their expected .LDV, .cpp and .log,
-// and the job's contract with its sink (order of hand-overs, stop requests).
+// and the job's contract with its sink (order of hand-overs, stop requests,
+// one completion whatever happens).
 //
 // To review a change of output, run the tests with TW_UPDATE_GOLDEN=1: the
 // expected files are rewritten from the current output, and git diff shows
 // what moved.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "conversion/conversion_job.h"
@@ -85,7 +89,7 @@ TEST_P(Golden, OutputMatchesReviewedFiles) {
   const GoldenCase& c = GetParam();
   TestFolder folder;
   CopyBitmaps(c, folder.path);
-  ConversionResults r = RunConversion(SettingsFor(c, folder.path), ConversionSink{}, FixedTime());
+  ConversionResults r = ConvertBook(SettingsFor(c, folder.path), ConversionSink{}, FixedTime());
   ASSERT_TRUE(r.ldvWritten && r.cppWritten && r.logWritten);
 
   std::string base = kGoldenDir + c.name + "/expected.";
@@ -111,15 +115,29 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- The job's contract with its sink ----
 
+// Every hand-over of a RunConversion, in order; `done` keeps the results.
 struct Recorder {
   std::vector<std::string> events;
+  std::vector<ConversionStage> stages;
   std::vector<int> positions;
+  ConversionResults results;
+  int doneCalls = 0;
+  std::atomic<bool> stop{false};
+
   ConversionSink Sink() {
     ConversionSink sink;
-    sink.status = [this](const std::string& s) { events.push_back("status:" + s); };
+    sink.status = [this](ConversionStage stage, const std::string& s) {
+      stages.push_back(stage);
+      events.push_back("status:" + s);
+    };
     sink.progress = [this](int p) { positions.push_back(p); };
     sink.preview = [this](const Preview&) { events.push_back("preview"); };
-    sink.done = [this](const ConversionResults&) { events.push_back("done"); };
+    sink.done = [this](ConversionResults r) {
+      ++doneCalls;
+      results = std::move(r);
+      events.push_back("done");
+    };
+    sink.stop = &stop;
     return sink;
   }
 };
@@ -132,7 +150,7 @@ ConversionSettings SmallBook(const std::string& folder) {
   return s;
 }
 
-TEST(Job, HandsOverStatusesInStageOrderThenPreviewThenDone) {
+TEST(Job, HandsOverStatusesInStageOrderThenPreviewThenDoneOnce) {
   TestFolder folder;
   Recorder rec;
   RunConversion(SmallBook(folder.path), rec.Sink(), FixedTime());
@@ -143,6 +161,14 @@ TEST(Job, HandsOverStatusesInStageOrderThenPreviewThenDone) {
       "status:Generate Table-of-Content...", "status:Integrate bitmaps...", "status:Save new Gamebook...",
       "preview", "done"};
   EXPECT_EQ(rec.events, want);
+  using S = ConversionStage;
+  EXPECT_EQ(rec.stages, (std::vector<S>{S::Folding, S::Replacing, S::GotoMarks, S::LuckMarks, S::FightMarks,
+                                        S::Formatting, S::Paragraphs, S::Bitmaps, S::Saving}));
+  EXPECT_EQ(rec.doneCalls, 1);
+  EXPECT_FALSE(rec.results.stopped);
+  EXPECT_EQ(rec.results.npar, 2);
+  EXPECT_EQ(rec.results.ldvBytes, ReadFile(folder.path + "DF01.LDV"));
+  EXPECT_FALSE(rec.results.preview.text.empty());
   // Folding reports the index of the byte just handled, so it stops short of
   // the top; formatting reports lines done and ends there.
   ASSERT_FALSE(rec.positions.empty());
@@ -169,7 +195,7 @@ TEST(Job, BookCodeCaseNamesTheFiles) {
   ConversionSettings s = SmallBook(folder.path);
   s.bookCode = "df01";
   fs::create_directory(folder.path + "df01");
-  ConversionResults r = RunConversion(s, ConversionSink{}, FixedTime());
+  ConversionResults r = ConvertBook(s, ConversionSink{}, FixedTime());
   EXPECT_TRUE(r.ldvWritten && r.cppWritten && r.logWritten);
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"DF01.LDV", "df01", "df01.cpp", "df01.log"}));
   std::string log = ReadFile(folder.path + "df01.log");
@@ -178,31 +204,77 @@ TEST(Job, BookCodeCaseNamesTheFiles) {
 
 TEST(Job, SecondRunReplacesTheLog) {
   TestFolder folder;
-  RunConversion(SmallBook(folder.path), ConversionSink{}, FixedTime());
-  RunConversion(SmallBook(folder.path), ConversionSink{}, FixedTime());
+  ConvertBook(SmallBook(folder.path), ConversionSink{}, FixedTime());
+  ConvertBook(SmallBook(folder.path), ConversionSink{}, FixedTime());
   std::string log = ReadFile(folder.path + "DF01.log");
   EXPECT_EQ(log.rfind("[log created on 2016.03.21.14.05.09]\r\nFound 2 paragraphs\r\n", 0), 0u) << log;
   EXPECT_EQ(log.find("[log created", 1), std::string::npos);
 }
 
-TEST(Job, StopRequestEndsTheJobBeforeItsNextWrite) {
-  // Stop as soon as the paragraphs are being searched: no source, no book file, no hand-over after.
+// A stop seen at any stage: the job writes nothing beyond the log's first
+// line, hands over nothing but its one `done`, and says it was stopped.
+TEST(Job, StopAtAnyStageEndsWithOneDoneAndNothingMoreWritten) {
+  using S = ConversionStage;
+  for (S at : {S::Folding, S::Replacing, S::GotoMarks, S::LuckMarks, S::FightMarks, S::Formatting, S::Paragraphs,
+               S::Bitmaps, S::Saving}) {
+    SCOPED_TRACE(static_cast<int>(at));
+    TestFolder folder;
+    fs::create_directory(folder.path + "DF01");  // the pictures' folder stays as it was
+    Recorder rec;
+    ConversionSink sink = rec.Sink();
+    sink.status = [&](S stage, const std::string& s) {
+      rec.events.push_back("status:" + s);
+      if (stage == at) rec.stop = true;
+    };
+    RunConversion(SmallBook(folder.path), sink, FixedTime());
+    EXPECT_EQ(rec.doneCalls, 1);
+    ASSERT_GE(rec.events.size(), 2u);
+    EXPECT_EQ(rec.events[rec.events.size() - 2].rfind("status:", 0), 0u) << "no hand-over after the stop";
+    EXPECT_EQ(rec.events.back(), "done");
+    EXPECT_TRUE(rec.results.stopped);
+    EXPECT_FALSE(rec.results.cppWritten || rec.results.ldvWritten || rec.results.logWritten);
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"DF01", "DF01.log"}));
+    EXPECT_EQ(ReadFile(folder.path + "DF01.log"), "[log created on 2016.03.21.14.05.09]\r\n");
+  }
+}
+
+TEST(Job, StopDuringProgressOrBeforeTheStart) {
+  // Seen in a progress post: no further post, and formatting is the last status.
   TestFolder folder;
-  bool stop = false;
-  std::vector<std::string> events;
-  ConversionSink sink;
-  sink.status = [&](const std::string& s) {
-    events.push_back(s);
-    if (s == "Generate Table-of-Content...") stop = true;
+  Recorder rec;
+  ConversionSink sink = rec.Sink();
+  sink.progress = [&](int p) {
+    rec.positions.push_back(p);
+    if (p > 0) rec.stop = true;
   };
-  sink.preview = [&](const Preview&) { events.push_back("preview"); };
-  sink.done = [&](const ConversionResults&) { events.push_back("done"); };
-  sink.stopRequested = [&] { return stop; };
-  ConversionResults r = RunConversion(SmallBook(folder.path), sink, FixedTime());
-  EXPECT_TRUE(r.stopped);
-  EXPECT_EQ(events.back(), "Generate Table-of-Content...");
-  EXPECT_EQ(folder.Names(), std::vector<std::string>{"DF01.log"});
-  EXPECT_EQ(ReadFile(folder.path + "DF01.log"), "[log created on 2016.03.21.14.05.09]\r\n");
+  RunConversion(SmallBook(folder.path), sink, FixedTime());
+  EXPECT_EQ(rec.doneCalls, 1);
+  EXPECT_TRUE(rec.results.stopped);
+  EXPECT_EQ(std::count_if(rec.positions.begin(), rec.positions.end(), [](int p) { return p > 0; }), 1);
+  EXPECT_EQ(rec.events, (std::vector<std::string>{"status:Remove accented chars, decompose ligatures...", "done"}));
+
+  // Set before the job starts: not even the log is created.
+  TestFolder empty;
+  Recorder early;
+  early.stop = true;
+  RunConversion(SmallBook(empty.path), early.Sink(), FixedTime());
+  EXPECT_EQ(early.events, std::vector<std::string>{"done"});
+  EXPECT_TRUE(early.results.stopped);
+  EXPECT_TRUE(empty.Names().empty());
+}
+
+// The window's case: the flag is set by another thread while the job waits
+// in one of its pauses (here one that would last ten minutes).
+TEST(Job, StopFromAnotherThreadCutsAPauseShort) {
+  TestFolder folder;
+  Recorder rec;
+  JobOptions options = FixedTime();
+  options.startPauseMs = 600000;
+  std::thread worker([&] { RunConversion(SmallBook(folder.path), rec.Sink(), options); });
+  rec.stop = true;
+  worker.join();
+  EXPECT_EQ(rec.events, std::vector<std::string>{"done"});
+  EXPECT_TRUE(rec.results.stopped);
 }
 
 TEST(Job, InvalidBookCodeIsRefusedBeforeAnythingIsWritten) {
@@ -210,9 +282,11 @@ TEST(Job, InvalidBookCodeIsRefusedBeforeAnythingIsWritten) {
   for (const char* code : {"", ".", "..", "a/b", "a\\b", "x:y", "*", "q?", "\"", "<", ">", "|", "tab\t"}) {
     ConversionSettings s = SmallBook(folder.path);
     s.bookCode = code;
-    ConversionResults r = RunConversion(s, ConversionSink{}, FixedTime());
-    EXPECT_TRUE(r.refused) << code;
-    EXPECT_FALSE(r.errors.empty());
+    Recorder rec;
+    RunConversion(s, rec.Sink(), FixedTime());
+    EXPECT_EQ(rec.events, std::vector<std::string>{"done"}) << code;
+    EXPECT_TRUE(rec.results.refused) << code;
+    EXPECT_FALSE(rec.results.errors.empty());
   }
   EXPECT_TRUE(folder.Names().empty());
 }
@@ -220,7 +294,7 @@ TEST(Job, InvalidBookCodeIsRefusedBeforeAnythingIsWritten) {
 TEST(Job, UnwritableBookFileIsReportedAndEarlierSourceKept) {
   TestFolder folder;
   fs::create_directory(folder.path + "DF01.LDV");  // a folder where the book file must go
-  ConversionResults r = RunConversion(SmallBook(folder.path), ConversionSink{}, FixedTime());
+  ConversionResults r = ConvertBook(SmallBook(folder.path), ConversionSink{}, FixedTime());
   EXPECT_TRUE(r.cppWritten);
   EXPECT_FALSE(r.ldvWritten);
   EXPECT_FALSE(r.errors.empty());
@@ -238,7 +312,7 @@ TEST(Job, BookFileTooLargeForOffsetsIsNotWritten) {
   s.rawText.clear();
   s.rawText.reserve(17u << 20);
   while (s.rawText.size() < (17u << 20)) s.rawText += line;
-  ConversionResults r = RunConversion(s, ConversionSink{}, FixedTime());
+  ConversionResults r = ConvertBook(s, ConversionSink{}, FixedTime());
   EXPECT_TRUE(r.ldvTooLarge);
   EXPECT_FALSE(r.ldvWritten);
   EXPECT_FALSE(FileExists(folder.path + "DF01.LDV"));

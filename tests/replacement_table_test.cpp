@@ -1,6 +1,9 @@
 #include "settings/replacement_table.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "tests/test_folder.h"
 #include "text/files.h"
@@ -75,6 +78,33 @@ TEST(ReplacementTable, LoadAndSave) {
   std::string error;
   EXPECT_FALSE(SaveReplacementTable(dir.path + "missing/t.rpl", table, &error));
   EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(LoadReplacementTableFile(dir.path + "missing.rpl").unreadable);
+}
+
+// Something at the path that cannot be read: the pairs in it may be the
+// user's, so the load falls back to the defaults and says so, and no save
+// replaces it.  (Permission bits would not stop root, who runs the tests.)
+TEST(ReplacementTable, UnreadableFileIsReportedAndNeverReplaced) {
+  TestFolder dir;
+  const std::string folder = dir.path + "folder.rpl", fifo = dir.path + "fifo.rpl";
+  std::filesystem::create_directory(folder);
+  ASSERT_TRUE(WriteFileAtomically(folder + "/inside", "kept"));
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {folder, fifo}) {
+    LoadedReplacementTable loaded = LoadReplacementTableFile(path);
+    EXPECT_TRUE(loaded.unreadable) << path;
+    EXPECT_NE(loaded.error.find(path), std::string::npos) << loaded.error;
+    EXPECT_EQ(loaded.table, DefaultReplacementTable()) << path;
+
+    std::string error;
+    EXPECT_FALSE(SaveReplacementTable(path, loaded.table, &error)) << path;
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+  }
+  EXPECT_EQ(ReadFile(folder + "/inside"), "kept");
+  struct stat info {};
+  ASSERT_EQ(::lstat(fifo.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"fifo.rpl", "folder.rpl"}));  // no temporary left
 }
 
 }  // namespace

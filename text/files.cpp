@@ -1,7 +1,9 @@
 #include "text/files.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -62,19 +64,33 @@ void SetError(std::string* error, const std::string& what) {
   if (error) *error = what + ": " + std::strerror(errno);
 }
 
+// A new, empty temporary file beside `path`, opened for writing.  It is
+// created with mode 0666 so that the kernel applies the umask: reading or
+// setting the umask here would change it for every thread of the process.
+// The process id and a counter make the name unique among live writers;
+// names that are taken (a file left by a crash) are skipped.
+int CreateTemporaryBeside(const std::string& path, std::string& temp) {
+  static std::atomic<unsigned> counter{0};
+  const auto pid = static_cast<unsigned long>(::getpid());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char suffix[48];
+    std::snprintf(suffix, sizeof suffix, ".tmp-%lx-%x", pid, counter.fetch_add(1));
+    temp = path + suffix;
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
 }  // namespace
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {
-  std::string temp = path + ".tmp-XXXXXX";
-  int fd = ::mkstemp(temp.data());
+  std::string temp;
+  int fd = CreateTemporaryBeside(path, temp);
   if (fd < 0) {
     SetError(error, "cannot create a file in the folder of " + path);
     return false;
   }
-  // mkstemp creates 0600; give the file the usual permissions.
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
   bool ok = WriteAll(fd, bytes);
   if (!ok) SetError(error, "cannot write " + path);
   if (ok && ::fsync(fd) != 0) {

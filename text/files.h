@@ -1,7 +1,9 @@
 // File helpers shared by the conversion and the settings.
 //
 // Paths are byte strings as the file system takes them.  Every file is
-// opened, used and closed within one call; nothing is kept open.
+// opened, used and closed within one call; nothing is kept open.  Any thread
+// may call these functions at any time: none of them touches state of the
+// process such as the umask or the current folder.
 #pragma once
 
 #include <string>
@@ -23,6 +25,7 @@ bool ReadWholeFile(const std::string& path, std::string& bytes);
 // folder, which is flushed and renamed over the target, so the target is
 // either the old file or the complete new one.  On failure the temporary file
 // is removed, the target is untouched, and the reason is put in `*error`.
+// The new file has mode 0666 less the process's umask.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error = nullptr);
 
 // Appends `bytes` to the file, creating it when missing.

@@ -1,0 +1,59 @@
+// From what the user gave, in the window or on the command line, to the
+// settings of one conversion.
+//
+// PrepareConversion reads the raw gamebook (unless its text is already
+// loaded), the language file's detection words and a replacement table file,
+// checks the book code, and reports every problem it finds as a value; it
+// never throws on bad input and never writes.  Both front ends call it, so a
+// book converts the same way from either.  It touches no shared state: any
+// thread may call it, for instance the window's before it starts the job.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "conversion/conversion_settings.h"
+#include "settings/replacement_table.h"
+
+namespace tw {
+
+// The raw gamebook file's bytes as the program's text: UTF-8 decoded, a
+// byte-order mark dropped, converted to Windows-1252 (a character it lacks
+// becomes "?").  Used by the CLI and the window alike.
+std::string DecodeRawText(std::string_view fileBytes);
+
+struct ConversionRequest {
+  std::string rawPath;                  // the raw gamebook (file-system path); made absolute
+  std::optional<std::string> rawText;   // Windows-1252 text already loaded (the window); else rawPath is read
+  std::string bookCode = "DF01";        // Windows-1252, as typed
+  std::string longTitle = "Le Sorcier de la montagne de Feu";  // Windows-1252
+  std::string languageFile;             // the language file (path); must be an existing regular file
+  // Detection words, Windows-1252; an absent one comes from the language file.
+  std::optional<std::string> skill, stamina, luck, delimiters, luckPhrase;
+  std::optional<ReplacementTable> replacements;  // absent: replacementsFile when set, else the defaults
+  std::string replacementsFile;         // must be readable when it is used
+  bool decomposeLigatures = true, removeAccents = true, tabsToSpaces = true;
+  std::int32_t maxEmptyLines = 0;
+  std::string outputFolder;             // empty: the folder of rawPath; else made absolute
+};
+
+enum class RequestProblemKind { RawUnreadable, RawIsFolder, BadBookCode, LanguageFileMissing, ReplacementsUnreadable };
+
+struct RequestProblem {
+  RequestProblemKind kind;
+  std::string message;  // UTF-8, one sentence naming the path (or the book code)
+};
+
+struct PreparedConversion {
+  ConversionSettings settings;  // complete only when ok()
+  std::vector<RequestProblem> problems;
+  bool ok() const { return problems.empty(); }
+};
+
+// The settings for RunConversion, or every reason why there can be none.
+PreparedConversion PrepareConversion(const ConversionRequest& request);
+
+}  // namespace tw

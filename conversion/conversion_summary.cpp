@@ -1,0 +1,52 @@
+#include "conversion/conversion_summary.h"
+
+#include "conversion/book_file.h"
+#include "conversion/engine_source.h"
+#include "text/codepage.h"
+#include "text/text.h"
+
+namespace tw {
+namespace {
+
+std::string Quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
+
+}  // namespace
+
+std::vector<std::string> CompletionLogLines(const ConversionResults& r, const std::string& bookCode) {
+  const std::string ldvName = BookFileName(bookCode);
+  const std::string cppName = EngineSourceFileName(bookCode);
+  const std::string folder = Utf8ToWindows1252(r.outputFolder);
+  if (r.ldvTooLarge) {
+    std::vector<std::string> lines{"[!] Book file too large for 3-byte offsets: " +
+                                   NumberText(static_cast<std::int64_t>(r.ldvBytes.size())) + " bytes -> not written"};
+    if (!r.cppWritten) lines.push_back("[!] Could not write " + Quoted(cppName) + " in " + folder);
+    return lines;
+  }
+  if (r.ldvWritten && r.cppWritten) return {Quoted(ldvName) + " and " + Quoted(cppName) + " correctly generated in " + folder};
+  std::string names;
+  if (!r.ldvWritten) names = Quoted(ldvName);
+  if (!r.cppWritten) names += (names.empty() ? "" : " and ") + Quoted(cppName);
+  return {"[!] Could not write " + names + " in " + folder};
+}
+
+ConversionSummary SummarizeConversion(const ConversionResults& r, const std::string& bookCode) {
+  ConversionSummary summary;
+  summary.failed = !(r.ldvWritten && r.cppWritten);
+  if (summary.failed) {
+    summary.lines = CompletionLogLines(r, bookCode);
+  } else {
+    summary.lines.push_back("Gamebook \"" + UpperText(bookCode) + ".LDV\" has been created !");
+  }
+  summary.lines.push_back("- " + NumberText(r.npar) + " paragraphs");
+  summary.lines.push_back("- " + NumberText(r.fightCount) + " fights");
+  summary.lines.push_back("- " + NumberText(r.imageCount) + " images");
+  summary.lines.push_back("See more details in \"" + bookCode + ".log\"");
+  if (!summary.failed) {
+    summary.lines.push_back("");
+    summary.lines.push_back("Copy the .LDV to your Gamebuino SD and build");
+    summary.lines.push_back("the app with the custom part in the upper right box.");
+  }
+  return summary;
+}
+
+}  // namespace tw

@@ -1,0 +1,95 @@
+#include "settings/settings_locations.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <pwd.h>
+#include <unistd.h>
+#include <vector>
+
+#include "text/files.h"
+
+namespace tw {
+namespace {
+
+std::string WithSeparator(std::string folder) {
+  if (!folder.empty() && folder.back() != kPathSeparator) folder += kPathSeparator;
+  return folder;
+}
+
+std::string Variable(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? std::string(value) : std::string();
+}
+
+// An XDG base folder: only an absolute path counts.
+std::string XdgFolder(const char* name) {
+  std::string value = Variable(name);
+  return !value.empty() && value.front() == kPathSeparator ? WithSeparator(value) : std::string();
+}
+
+std::string HomeFolder() {
+  std::string home = Variable("HOME");
+  if (!home.empty()) return WithSeparator(home);
+  long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
+  passwd entry;
+  passwd* found = nullptr;
+  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
+      found->pw_dir[0] != '\0') {
+    return WithSeparator(found->pw_dir);
+  }
+  return {};
+}
+
+}  // namespace
+
+SettingsLocations LocationsFromEnvironment(const std::string& executablePath) {
+  SettingsLocations locations;
+  locations.baseName = BaseName(executablePath);
+  locations.programFolder = WithSeparator(OutputFolder(executablePath));
+
+  const std::string home = HomeFolder();
+  const std::string userBase = home.empty() ? locations.programFolder : home;
+
+  std::string temp = Variable("TEMP");
+  if (!temp.empty()) {
+    locations.settingsFolder = WithSeparator(temp);
+  } else {
+    std::string config = XdgFolder("XDG_CONFIG_HOME");
+    locations.settingsFolder = !config.empty() ? config : home.empty() ? userBase : userBase + ".config/";
+  }
+  std::string data = XdgFolder("XDG_DATA_HOME");
+  locations.dataFolder = !data.empty() ? data : home.empty() ? userBase : userBase + ".local/share/";
+  locations.userLanguageFolder = locations.dataFolder + locations.baseName + kPathSeparator;
+  return locations;
+}
+
+std::string PreferencesFilePath(const SettingsLocations& locations) {
+  return locations.settingsFolder + locations.baseName + ".cfg";
+}
+
+std::string ReplacementTableFilePath(const SettingsLocations& locations) {
+  return locations.settingsFolder + locations.baseName + ".rpl";
+}
+
+std::string PlacementFilePath(const SettingsLocations& locations) {
+  return locations.dataFolder + locations.baseName + ".pos";
+}
+
+bool EnsureFolder(const std::string& folder) {
+  if (folder.empty()) return true;
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  return std::filesystem::is_directory(folder, ec);
+}
+
+bool FolderWritable(const std::string& folder) {
+  std::string probe = (folder.empty() ? std::string("./") : WithSeparator(folder)) + ".write-probe-XXXXXX";
+  int fd = ::mkstemp(probe.data());
+  if (fd < 0) return false;
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return true;
+}
+
+}  // namespace tw

@@ -1,0 +1,117 @@
+#include "settings/settings_locations.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+
+#include "tests/test_folder.h"
+#include "text/files.h"
+
+namespace tw {
+namespace {
+
+// Sets (or, for nullopt, removes) environment variables for one scope and puts
+// the previous values back afterwards.
+class EnvironmentOverride {
+ public:
+  void Set(const char* name, std::optional<std::string> value) {
+    const char* old = std::getenv(name);
+    saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+    if (value) {
+      setenv(name, value->c_str(), 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~EnvironmentOverride() {
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+      if (it->second) {
+        setenv(it->first.c_str(), it->second->c_str(), 1);
+      } else {
+        unsetenv(it->first.c_str());
+      }
+    }
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+struct EnvironmentCase {
+  const char* name;
+  std::optional<std::string> temp, configHome, dataHome, home;
+  std::string settingsFolder, dataFolder;
+};
+
+TEST(SettingsLocations, FoldersFromEnvironment) {
+  const EnvironmentCase cases[] = {
+      {"TEMP first", "/t", "/c", "/d/", "/h", "/t/", "/d/"},
+      {"TEMP with its separator", "/t/", std::nullopt, std::nullopt, "/h", "/t/", "/h/.local/share/"},
+      {"no TEMP: XDG folders", std::nullopt, "/c", "/d", "/h", "/c/", "/d/"},
+      {"empty TEMP counts as unset", "", "/c", std::nullopt, "/h", "/c/", "/h/.local/share/"},
+      {"home fallbacks", std::nullopt, std::nullopt, std::nullopt, "/h/", "/h/.config/", "/h/.local/share/"},
+      {"empty or relative XDG ignored", std::nullopt, "", "rel/data", "/h", "/h/.config/", "/h/.local/share/"},
+  };
+  for (const EnvironmentCase& c : cases) {
+    EnvironmentOverride env;
+    env.Set("TEMP", c.temp);
+    env.Set("XDG_CONFIG_HOME", c.configHome);
+    env.Set("XDG_DATA_HOME", c.dataHome);
+    env.Set("HOME", c.home);
+    SettingsLocations l = LocationsFromEnvironment("/opt/tw/bin/talewright");
+    EXPECT_EQ(l.baseName, "talewright") << c.name;
+    EXPECT_EQ(l.programFolder, "/opt/tw/bin/") << c.name;
+    EXPECT_EQ(l.settingsFolder, c.settingsFolder) << c.name;
+    EXPECT_EQ(l.dataFolder, c.dataFolder) << c.name;
+    EXPECT_EQ(l.userLanguageFolder, c.dataFolder + "talewright/") << c.name;
+  }
+}
+
+TEST(SettingsLocations, NoHomeVariableUsesThePasswordEntry) {
+  EnvironmentOverride env;
+  env.Set("TEMP", std::nullopt);
+  env.Set("XDG_CONFIG_HOME", std::nullopt);
+  env.Set("XDG_DATA_HOME", std::nullopt);
+  env.Set("HOME", std::nullopt);
+  SettingsLocations l = LocationsFromEnvironment("/opt/tw/talewright");
+  // Whatever the account's home is, the folders are absolute and keep their shape.
+  ASSERT_FALSE(l.settingsFolder.empty());
+  EXPECT_EQ(l.settingsFolder.back(), '/');
+  EXPECT_EQ(l.dataFolder.back(), '/');
+  EXPECT_EQ(l.userLanguageFolder, l.dataFolder + "talewright/");
+}
+
+TEST(SettingsLocations, FilesFollowTheExecutableName) {
+  EnvironmentOverride env;
+  env.Set("TEMP", "/t");
+  env.Set("XDG_DATA_HOME", "/d");
+  SettingsLocations l = LocationsFromEnvironment("/x/renamed.bin");
+  EXPECT_EQ(PreferencesFilePath(l), "/t/renamed.cfg");
+  EXPECT_EQ(ReplacementTableFilePath(l), "/t/renamed.rpl");
+  EXPECT_EQ(PlacementFilePath(l), "/d/renamed.pos");
+  EXPECT_EQ(l.userLanguageFolder, "/d/renamed/");
+}
+
+TEST(SettingsLocations, EnsureFolder) {
+  TestFolder dir;
+  EXPECT_TRUE(EnsureFolder(dir.path + "a/b/c/"));
+  EXPECT_TRUE(FileExists(dir.path + "a/b/c"));
+  EXPECT_TRUE(EnsureFolder(dir.path + "a/b/c/"));  // already there
+  ASSERT_TRUE(WriteFileAtomically(dir.path + "file", "x"));
+  EXPECT_FALSE(EnsureFolder(dir.path + "file"));
+  EXPECT_FALSE(EnsureFolder(dir.path + "file/sub/"));
+}
+
+TEST(SettingsLocations, FolderWritableProbesAndCleansUp) {
+  TestFolder dir;
+  EXPECT_TRUE(FolderWritable(dir.path));
+  EXPECT_TRUE(FolderWritable(dir.path.substr(0, dir.path.size() - 1)));  // without its separator
+  EXPECT_TRUE(dir.Names().empty());                                      // the probe is gone
+  EXPECT_FALSE(FolderWritable(dir.path + "missing/"));
+  ASSERT_TRUE(WriteFileAtomically(dir.path + "file", "x"));
+  EXPECT_FALSE(FolderWritable(dir.path + "file/"));
+}
+
+}  // namespace
+}  // namespace tw
