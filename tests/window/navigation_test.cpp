@@ -1,0 +1,140 @@
+#include <QTextBlock>
+#include <QPlainTextEdit>
+#include <QTreeWidget>
+
+#include "tests/window/window_fixture.h"
+#include "window/preview_positions.h"
+
+namespace tw::ui {
+namespace {
+
+TEST(PreviewPositions, CrLfCountsTwiceInThePreviewOnceInTheView) {
+  const std::string text = "ab\r\ncd\r\n\r\nx\ry";
+  PreviewIndex index = IndexPreview(text);
+  EXPECT_EQ(DisplayText(text), "ab\ncd\n\nx y");
+  struct Case {
+    std::size_t preview, view;
+  };
+  for (Case c : {Case{0, 0}, Case{2, 2}, Case{3, 2}, Case{4, 3}, Case{6, 5}, Case{8, 6}, Case{10, 7}, Case{12, 9}}) {
+    EXPECT_EQ(ToViewPosition(index, c.preview), c.view) << c.preview;
+  }
+  EXPECT_EQ(ToPreviewPosition(7, 3), 10u);
+}
+
+TEST(PreviewPositions, MarksBeforeAndAfterTheCaret) {
+  const std::string t = "a>b>c [IMAGE] d [IMAGE]";
+  using D = SearchDirection;
+  EXPECT_EQ(FindMark(t, ">", 0, D::Previous), std::string::npos);
+  EXPECT_EQ(FindMark(t, ">", 1, D::Next), 3u);      // the one at the caret is skipped
+  EXPECT_EQ(FindMark(t, ">", 3, D::Previous), 1u);
+  EXPECT_EQ(FindMark(t, ">", 2, D::Previous), 1u);  // ends at the caret - 1
+  EXPECT_EQ(FindMark(t, "[IMAGE]", 9, D::Previous), std::string::npos);  // inside the first
+  EXPECT_EQ(FindMark(t, "[IMAGE]", 9, D::Next), 16u);
+  EXPECT_EQ(FindMark(t, "[IMAGE]", 16, D::Next), std::string::npos);
+  EXPECT_EQ(FindMark(t, "[IMAGE]", t.size(), D::Previous), 16u);
+}
+
+// A double-click as the platform delivers it: press, release, double-click, release.
+void DoubleClick(QTreeWidget* list, QPoint at) {
+  QWidget* viewport = list->viewport();
+  QPointF global = viewport->mapToGlobal(QPointF(at));
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                            QEvent::MouseButtonRelease}) {
+    Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(at), global, Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &event);
+  }
+}
+
+class NavigationTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    std::string book = "The introduction.\n";
+    for (int n = 1; n <= 60; ++n) {
+      book += std::to_string(n) + "\n";
+      if (n % 10 == 0) book += "A TROLL SKILL 7 STAMINA 6\n";
+      book += "Long text of paragraph " + std::to_string(n) + ".\nTest your Luck, then turn to " + std::to_string(n + 1) + ".\n";
+    }
+    OpenWithBook(book, "EN");
+    ASSERT_TRUE(Convert());
+    preview = Find<QPlainTextEdit>("ID_PREVIEW_BOX");
+    ASSERT_FALSE(window->PreviewText().empty());
+  }
+
+  void SetCaret(std::size_t previewPosition) {
+    QTextCursor c = preview->textCursor();
+    c.setPosition(static_cast<int>(ToViewPosition(IndexPreview(window->PreviewText()), previewPosition)));
+    preview->setTextCursor(c);
+  }
+
+  int TopLine() const { return preview->cursorForPosition(QPoint(2, 2)).blockNumber(); }
+  int LineOf(std::size_t previewPosition) const {
+    return preview->document()->findBlock(static_cast<int>(ToViewPosition(IndexPreview(window->PreviewText()), previewPosition))).blockNumber();
+  }
+
+  QPlainTextEdit* preview = nullptr;
+};
+
+TEST_F(NavigationTest, NextAndPreviousVisitEveryMarkThenBeep) {
+  const std::string& text = window->PreviewText();
+  SetCaret(0);
+  int beeps = MessageBoxAnswers::Beeps();
+  for (const char* id : {"ID_GOTO_PREV", "ID_FIGHT_PREV", "ID_LUCK_PREV", "ID_IMAGE_PREV"}) Click(id);
+  EXPECT_EQ(MessageBoxAnswers::Beeps(), beeps + 4);
+
+  std::size_t expected = text.find('^');
+  Click("ID_FIGHT_NEXT");
+  EXPECT_EQ(window->PreviewCaret(), expected);
+  EXPECT_EQ(TopLine(), LineOf(expected));
+  EXPECT_EQ(QApplication::focusWidget(), preview);
+  std::size_t fights = 1;
+  for (;;) {
+    std::size_t before = window->PreviewCaret();
+    int b = MessageBoxAnswers::Beeps();
+    Click("ID_FIGHT_NEXT");
+    if (MessageBoxAnswers::Beeps() != b) {
+      EXPECT_EQ(window->PreviewCaret(), before);  // after the last fight: a beep, the caret stays
+      break;
+    }
+    ++fights;
+  }
+  EXPECT_EQ(fights, 6u);
+  Click("ID_FIGHT_PREV");
+  EXPECT_EQ(window->PreviewCaret(), text.rfind('^', text.rfind('^') - 1));
+}
+
+TEST_F(NavigationTest, TheTableOfContentsBringsAParagraphToTheTop) {
+  auto* toc = Find<QTreeWidget>("ID_TOC_BOX");
+  const auto& offsets = window->PreviewOffsets();
+  // Double-click on the number of paragraph 12.
+  QTreeWidgetItem* row = toc->topLevelItem(12);
+  toc->scrollToItem(row);
+  QRect cell = toc->visualItemRect(row);
+  DoubleClick(toc, QPoint(5, cell.center().y()));
+  EXPECT_EQ(window->PreviewCaret(), static_cast<std::size_t>(offsets[12]));
+  EXPECT_EQ(TopLine(), LineOf(static_cast<std::size_t>(offsets[12])));
+  EXPECT_EQ(QApplication::focusWidget(), preview);
+
+  // Typing a number selects its row; Enter goes there.
+  toc->setFocus();
+  toc->setCurrentItem(toc->topLevelItem(0));
+  QTest::keyClicks(toc, "3");
+  QTest::keyClick(toc, Qt::Key_Return);
+  EXPECT_EQ(window->PreviewCaret(), static_cast<std::size_t>(offsets[3]));
+
+  // Near the end the box stays scrolled to the end, the number line below the top.
+  window->GoToPreviewPosition(static_cast<std::size_t>(offsets[60]));
+  EXPECT_LT(TopLine(), LineOf(static_cast<std::size_t>(offsets[60])));
+}
+
+TEST_F(NavigationTest, ADoubleClickOnTheOffsetColumnDoesNothing) {
+  auto* toc = Find<QTreeWidget>("ID_TOC_BOX");
+  SetCaret(0);
+  QRect cell = toc->visualItemRect(toc->topLevelItem(5));
+  DoubleClick(toc, QPoint(40, cell.center().y()));
+  EXPECT_EQ(window->PreviewCaret(), 0u);
+}
+
+}  // namespace
+}  // namespace tw::ui

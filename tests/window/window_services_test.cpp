@@ -1,0 +1,59 @@
+#include <QLabel>
+
+#include "tests/window/window_fixture.h"
+#include "window/tooltips.h"
+#include "window/window_placement.h"
+
+namespace tw::ui {
+namespace {
+
+TEST(Placement, FileBytes) {
+  EXPECT_EQ(PlacementFileBytes({120, 64}), " 120\r\n 64\r\n");
+  EXPECT_EQ(PlacementFileBytes({-8, 0}), "-8\r\n 0\r\n");
+  struct Case {
+    const char* bytes;
+    QPoint point;
+  };
+  for (Case c : {Case{" 120\r\n 64\r\n", {120, 64}}, Case{"-8\r\n-8\r\n", {-8, -8}}, Case{"", {0, 0}},
+                 Case{"12", {12, 0}}, Case{"x\r\n7", {0, 7}}, Case{"2.5\n3.5\n", {2, 4}}}) {
+    EXPECT_EQ(ParsePlacement(c.bytes), c.point) << c.bytes;
+  }
+}
+
+TEST_F(WindowTest, TheWindowOpensWhereItWasClosed) {
+  Open();
+  window->move(120, 64);
+  Close();
+  EXPECT_EQ(ReadFile(Data() + "talewright.pos"), " 120\r\n 64\r\n");
+  WriteFileAtomically(Data() + "talewright.pos", "-8\r\n-8\r\n");
+  Open();
+  EXPECT_EQ(window->frameGeometry().topLeft(), QPoint(-8, -8));
+}
+
+TEST_F(WindowTest, TooltipsBreakAtBarsAndReplaceTheOldOne) {
+  Open();
+  auto* label = Find<QLabel>("ID_STATUS");
+  SetTooltip(label, "one|two");
+  EXPECT_EQ(label->toolTip(), "one\ntwo");
+  SetTooltip(label, "three");
+  EXPECT_EQ(label->toolTip(), "three");
+  SetTooltip(label, QString(80, QLatin1Char('w')));
+  EXPECT_TRUE(label->toolTip().contains("width=\"300\""));
+}
+
+TEST_F(WindowTest, SecondaryWindowsAreCentredWithTheIcon) {
+  Open();
+  window->move(100, 100);
+  QWidget box(window.get(), Qt::Dialog);
+  box.resize(101, 50);
+  box.show();
+  CentreOnWindow(&box, window.get());
+  QRect r = window->frameGeometry();
+  QRect w = box.frameGeometry();
+  EXPECT_LE(std::abs(w.center().x() - r.center().x()), 1);
+  EXPECT_LE(std::abs(w.center().y() - r.center().y()), 1);
+  EXPECT_FALSE(box.windowIcon().isNull());
+}
+
+}  // namespace
+}  // namespace tw::ui

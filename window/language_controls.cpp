@@ -1,0 +1,129 @@
+// The language list, the five detection words and their unsaved-changes
+// mark: which language is current, when the words count as edited, and the
+// question asked before edited words are used or left.
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "settings/language_selection.h"
+#include "window/main_window.h"
+#include "window/message_boxes.h"
+#include "window/new_language_dialog.h"
+#include "window/qt_text.h"
+
+namespace tw::ui {
+
+namespace {
+const QString kNewEntry = QStringLiteral("<new>");
+}
+
+void MainWindow::FillLanguageList() {
+  std::vector<std::string> codes = AvailableLanguageCodes(env_.locations);
+  if (codes.empty()) return;  // the start-up check reports it
+  // Refilled in place, so the list keeps its place in the tab order.
+  QSignalBlocker block(language);
+  language->clear();
+  for (const std::string& code : codes) language->addItem(FromProgramText(code));
+  language->addItem(kNewEntry);
+  language->setCurrentIndex(-1);
+}
+
+void MainWindow::SelectLanguageInList(const QString& code) {
+  int found = -1;
+  for (int i = 0; i < language->count() && found < 0; ++i) {
+    if (language->itemText(i).compare(code, Qt::CaseInsensitive) == 0) found = i;
+  }
+  language->setCurrentIndex(found);
+}
+
+QString MainWindow::SelectedLanguage() const { return language->currentIndex() < 0 ? QString() : language->currentText(); }
+
+std::string MainWindow::LanguageFile() const { return LanguageFileToRead(env_.locations, prefs_.language); }
+
+void MainWindow::ShowLanguagePack() {
+  fillingControls_ = true;
+  skillWord->setText(FromProgramText(pack_.skill));
+  staminaWord->setText(FromProgramText(pack_.stamina));
+  luckWord->setText(FromProgramText(pack_.luck));
+  delimiters->setText(FromProgramText(pack_.pardel));
+  luckPhrase->setText(FromProgramText(pack_.tyl));
+  fillingControls_ = false;
+}
+
+void MainWindow::MarkLanguageChanged() {
+  if (languageDirty_ || fillingControls_) return;
+  languageDirty_ = true;
+  dirtyMark->setVisible(true);
+  saveLanguage->setEnabled(true);
+}
+
+void MainWindow::ClearLanguageDirty() {
+  languageDirty_ = false;
+  dirtyMark->setVisible(false);
+  saveLanguage->setEnabled(false);
+}
+
+void MainWindow::SaveLanguageChanges() {
+  CollectWindowSettings();
+  std::string error;
+  if (!SaveLanguageWords(env_.locations, prefs_.language, pack_, &error)) {
+    CentredMessageBox(this, QStringLiteral("The language could not be saved:\r") + FromPath(error), kCaption,
+                      QMessageBox::Warning, QMessageBox::Ok);
+    return;  // the edits stay marked, so they are not lost
+  }
+  ClearLanguageDirty();
+}
+
+int MainWindow::ConfirmLanguageChanges() {
+  CollectWindowSettings();
+  if (!languageDirty_) return 1;
+  QString code = FromProgramText(prefs_.language);
+  QString text = QStringLiteral("You made some changes to the language\rstrings in the Post-processing section.\r\r"
+                                "Do you want to save as language \"%1\" ?")
+                     .arg(code);
+  auto answer = CentredMessageBox(this, text, kCaption, QMessageBox::Question,
+                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  if (answer == QMessageBox::Cancel || answer == QMessageBox::NoButton) return 2;
+  if (answer == QMessageBox::Yes) {
+    std::string error;
+    if (!SaveLanguageWords(env_.locations, prefs_.language, pack_, &error)) {
+      CentredMessageBox(this, QStringLiteral("The language could not be saved:\r") + FromPath(error), kCaption,
+                        QMessageBox::Warning, QMessageBox::Ok);
+      return 2;
+    }
+  } else {
+    pack_ = LoadLanguagePack(LanguageFile());
+    ShowLanguagePack();
+  }
+  ClearLanguageDirty();
+  return 1;
+}
+
+void MainWindow::SwitchLanguage(const QString& selected) {
+  std::string chosen = ToProgramText(selected);
+  if (chosen == prefs_.language) return;
+  SelectLanguageInList(FromProgramText(prefs_.language));
+  if (ConfirmLanguageChanges() == 2) return;
+  if (selected != kNewEntry) {
+    prefs_.language = LanguageCodeField(chosen);
+  } else {
+    SelectLanguageInList(kNewEntry);
+    std::string previous = prefs_.language;
+    if (!AskNewLanguage()) prefs_.language = previous;
+  }
+  FillLanguageList();
+  SelectLanguageInList(FromProgramText(prefs_.language));
+  pack_ = LoadLanguagePack(LanguageFile());
+  ShowLanguagePack();
+}
+
+bool MainWindow::AskNewLanguage() {
+  prefs_.language = "--";
+  NewLanguageDialog dialog(env_.locations, this);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  prefs_.language = LanguageCodeField(dialog.Code());
+  return true;
+}
+
+}  // namespace tw::ui

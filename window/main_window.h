@@ -1,0 +1,209 @@
+// The main window: every input of a conversion, the three result boxes and
+// the status line, in one dialog of fixed size.
+//
+// The window keeps the program's settings in memory (preferences, the
+// replacement table, the current language's detection words) and the last
+// results; it reads them at start-up, shows them, collects them back from the
+// controls before each use and saves them when it closes.  A conversion runs
+// on a worker thread; while it runs, the inputs are disabled.  Every control
+// carries its id as its object name (ID_CREATE, ID_PREVIEW_BOX, ...).
+// Main thread only.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "conversion/conversion_job.h"
+#include "conversion/preview.h"
+#include "settings/language_file.h"
+#include "settings/preferences.h"
+#include "settings/replacement_table.h"
+#include "settings/settings_locations.h"
+#include "window/preview_positions.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QTableWidget;
+class QTreeWidget;
+
+namespace tw::ui {
+
+class ConversionWorker;
+class UpDown;
+
+// The pauses that let the user follow each step of a conversion.
+inline JobOptions WindowJobOptions() {
+  JobOptions options;
+  options.startPauseMs = 500;
+  options.stepPauseMs = 200;
+  return options;
+}
+
+struct WindowEnvironment {
+  SettingsLocations locations;
+  std::string currentFolder;   // the start-up write test and the open-file dialog's first folder
+  JobOptions job = WindowJobOptions();
+  int donePauseMs = 200;       // before the results are taken
+  QString webAddress;
+};
+
+// The environment of the running program: its executable, the process's
+// environment variables and current folder.
+WindowEnvironment ProgramEnvironment(const std::string& executablePath);
+
+class MainWindow : public QDialog {
+  Q_OBJECT
+ public:
+  explicit MainWindow(WindowEnvironment environment, QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  // Runs the window's start-up (settings, checks) once the event loop runs.
+  // Called by the constructor through a zero-delay timer.
+  void Initialise();
+
+  // Operations the window and its tests use.
+  void RefreshWindow();
+  void CollectWindowSettings();
+  int ConfirmLanguageChanges();      // 2 when the user cancels, else 1
+  void SwitchLanguage(const QString& selected);
+  void SaveLanguageChanges();
+  void StartConversion();
+  void ChooseRawGamebook();
+  void GoToPreviewPosition(std::size_t position);
+  void JumpToMarker(const std::string& mark, SearchDirection direction);
+  void EditInGameStrings();
+
+  bool LanguageDirty() const { return languageDirty_; }
+  bool Converting() const;
+  const Preferences& CurrentPreferences() const { return prefs_; }
+  const ReplacementTable& CurrentTable() const { return table_; }
+  const LanguagePack& CurrentPack() const { return pack_; }
+  const std::vector<std::int64_t>& PreviewOffsets() const { return preview_.offsets; }
+  const std::string& PreviewText() const { return preview_.text; }
+  // The caret of the preview box as a preview position (CR LF counted as two).
+  std::size_t PreviewCaret() const;
+
+ signals:
+  void ConversionFinished();  // after the summary box
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void reject() override;  // Escape never closes the window
+  void done(int result) override;  // the closing sequence: stop the worker, collect, save
+
+ private:
+  // Construction (the layout of every control).
+  void BuildControls();
+  QLabel* AddLabel(const QString& text, int x, int y, int w, int h);
+  template <typename T>
+  T* Place(T* control, const char* id, int x, int y, int w, int h);
+
+  // Settings and languages.
+  void LoadSettings();
+  void SaveSettings();
+  void FillLanguageList();
+  void SelectLanguageInList(const QString& code);
+  QString SelectedLanguage() const;
+  void ShowLanguagePack();
+  void MarkLanguageChanged();
+  void ClearLanguageDirty();
+  bool AskNewLanguage();
+  std::string LanguageFile() const;
+
+  // Display.
+  void LoadRawText();
+  void ShowTableOfContents();
+  void ShowPreview();
+  void ShowReplacementTable();
+  void ShowInputPath();
+  void EnterProcessingState();
+  void EnterReadyState();
+  void SetInputsEnabled(bool enabled);
+  void OnEmptyLinesChanged(const QString& text);
+  void OnConversionStatus(const QString& text);
+  void OnConversionDone(std::shared_ptr<ConversionResults> results);
+  void ShowSummary(const ConversionResults& results, const std::string& bookCode);
+  void ReportStartupProblem(const QString& text);
+  void SelectAllInCodeBox();
+  void OnTocActivated(int row);
+
+ public:
+  // The controls, by their ids.
+  QLabel* linkLabel = nullptr;        // ID_LINK (the first of that id)
+  QLabel* inputPath = nullptr;        // ID_INPUT_PATH
+  QPushButton* browse = nullptr;      // ID_BROWSE
+  QPlainTextEdit* rawTextBox = nullptr;  // ID_RAW_TEXT
+  QLineEdit* bookCode = nullptr;      // ID_BOOK_CODE
+  QComboBox* language = nullptr;      // ID_LANGUAGE
+  QPushButton* saveLanguage = nullptr;  // ID_SAVE_LANGUAGE
+  QLabel* dirtyMark = nullptr;        // ID_DIRTY_MARK
+  QPushButton* help = nullptr;        // ID_HELP
+  QLineEdit* longTitle = nullptr;     // ID_LONG_TITLE
+  QGroupBox* preprocessFrame = nullptr;
+  QCheckBox* ligatures = nullptr;
+  QCheckBox* accents = nullptr;
+  QCheckBox* tabs = nullptr;
+  QLabel* emptyLines = nullptr;       // ID_EMPTY_LINES
+  UpDown* emptyLinesSpin = nullptr;   // ID_EMPTY_LINES_SPIN
+  QLineEdit* emptyLinesBuddy = nullptr;  // ID_EMPTY_LINES_BUDDY
+  QTableWidget* replaceGrid = nullptr;   // ID_REPLACE_GRID
+  QGroupBox* postprocessFrame = nullptr;
+  QLineEdit* skillWord = nullptr;
+  QLineEdit* staminaWord = nullptr;
+  QLineEdit* luckWord = nullptr;
+  QLineEdit* delimiters = nullptr;
+  QLineEdit* luckPhrase = nullptr;
+  QPushButton* editStrings = nullptr;
+  QPushButton* create = nullptr;      // ID_CREATE
+  QProgressBar* progress = nullptr;   // ID_PROGRESS
+  QPlainTextEdit* codeBox = nullptr;  // ID_CODE_BOX
+  QTreeWidget* tocBox = nullptr;      // ID_TOC_BOX
+  QPlainTextEdit* previewBox = nullptr;  // ID_PREVIEW_BOX
+  QLabel* status = nullptr;           // ID_STATUS
+  QPushButton* gotoPrev = nullptr;
+  QPushButton* gotoNext = nullptr;
+  QPushButton* fightPrev = nullptr;
+  QPushButton* fightNext = nullptr;
+  QPushButton* luckPrev = nullptr;
+  QPushButton* luckNext = nullptr;
+  QPushButton* imagePrev = nullptr;
+  QPushButton* imageNext = nullptr;
+
+ private:
+  WindowEnvironment env_;
+  Preferences prefs_;
+  ReplacementTable table_;
+  bool tableUnreadable_ = false;
+  LanguagePack pack_;
+  std::string rawText_;   // the raw gamebook as loaded, Windows-1252
+
+  // The last results shown.
+  std::string cppText_;
+  std::string ldvBytes_;
+  std::vector<std::int64_t> toc_;
+  Preview preview_;
+  PreviewIndex previewIndex_;
+
+  bool languageDirty_ = false;
+  bool fillingControls_ = false;
+  bool initialised_ = false;
+  bool closing_ = false;
+  std::string runningBookCode_;
+  ConversionWorker* worker_ = nullptr;
+  QPoint lastNormalPosition_;
+};
+
+}  // namespace tw::ui
