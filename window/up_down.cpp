@@ -25,7 +25,21 @@ void UpDown::SetRange(int lowest, int highest) {
   highest_ = highest;
 }
 
-void UpDown::SetBuddy(QLineEdit* buddy) { buddy_ = buddy; }
+void UpDown::SetBuddy(QLineEdit* buddy) {
+  buddy_ = buddy;
+  buddy_->installEventFilter(this);  // the arrow keys step the number while the buddy has the focus
+}
+
+bool UpDown::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == buddy_ && event->type() == QEvent::KeyPress) {
+    int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Up || key == Qt::Key_Down) {
+      StepBy(key == Qt::Key_Up ? 1 : -1);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
 
 int UpDown::Value() const {
   if (buddy_ == nullptr) return lowest_;

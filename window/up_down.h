@@ -1,6 +1,6 @@
 // A pair of arrow buttons that steps a number up and down within a range,
 // wrapping from the top of the range to its bottom and back; the Up and Down
-// keys step it too.  It shows no number itself: it writes each new value into
+// keys step it too, on the control and on its buddy.  It shows no number itself: it writes each new value into
 // its buddy text box, and the window shows it elsewhere.
 #pragma once
 
@@ -25,6 +25,7 @@ class UpDown : public QWidget {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:

@@ -127,6 +127,13 @@ TEST_F(WindowTest, EmptyLinesWrapAndFollowAtOnce) {
   for (int i = 0; i < 3; ++i) QTest::mouseClick(spin->UpButton(), Qt::LeftButton);
   EXPECT_EQ(shown->text(), "3");
   EXPECT_EQ(window->CurrentPreferences().emptylines, 3);
+  auto* buddy = Find<QLineEdit>("ID_EMPTY_LINES_BUDDY");
+  QTest::keyClick(buddy, Qt::Key_Up);
+  QTest::keyClick(buddy, Qt::Key_Down);
+  QTest::keyClick(buddy, Qt::Key_Down);
+  EXPECT_EQ(shown->text(), "2");
+  QTest::keyClick(buddy, Qt::Key_Up);
+  EXPECT_EQ(shown->text(), "3");
   Close();
   EXPECT_EQ(LoadPreferences(Settings() + "talewright.cfg").emptylines, 3);
 }
