@@ -66,8 +66,10 @@ class MainWindow : public QDialog {
   explicit MainWindow(WindowEnvironment environment, QWidget* parent = nullptr);
   ~MainWindow() override;
 
-  // Runs the window's start-up (settings, checks) once the event loop runs.
-  // Called by the constructor through a zero-delay timer.
+  // The window's start-up: loads the settings and the last results, shows
+  // them, then checks the language file and the current folder (a failed
+  // check is reported once the event loop runs, and ends the window).  Runs
+  // once, from the constructor.
   void Initialise();
 
   // Operations the window and its tests use.

@@ -91,7 +91,11 @@ TEST_F(WindowTest, EveryControlHasItsPlace) {
   // The labels, in creation order; the first is the link.
   QList<QLabel*> labels = window->findChildren<QLabel*>("ID_LINK", Qt::FindDirectChildrenOnly);
   ASSERT_EQ(labels.size(), 14);
-  EXPECT_EQ(labels[0]->geometry(), QRect(8, 354, 376, 18));
+  const QRect labelPlaces[] = {{8, 354, 376, 18}, {8, 8, 112, 16},    {8, 32, 60, 16},    {110, 32, 32, 16},
+                               {152, 32, 88, 16}, {335, 32, 28, 14},  {8, 57, 60, 16},    {62, 164, 144, 16},
+                               {232, 96, 144, 16}, {16, 214, 64, 16}, {80, 214, 80, 16},  {160, 214, 56, 16},
+                               {232, 214, 136, 16}, {16, 256, 200, 16}};
+  for (int i = 0; i < labels.size(); ++i) EXPECT_EQ(labels[i]->geometry(), labelPlaces[i]) << qPrintable(labels[i]->text());
   EXPECT_EQ(labels[0]->text(), "Visit https://talewright.example.org/ for other Arduino-related freeware");
   EXPECT_EQ(labels[1]->text(), "Raw gamebook input :");
   EXPECT_EQ(labels[13]->text(), "\"Test your luck\" passphrase");
