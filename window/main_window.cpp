@@ -25,6 +25,7 @@
 #include "settings/language_selection.h"
 #include "text/files.h"
 #include "text/text.h"
+#include "editors/help_window.h"
 #include "window/conversion_worker.h"
 #include "window/desktop_services.h"
 #include "window/message_boxes.h"
@@ -63,9 +64,14 @@ WindowEnvironment ProgramEnvironment(const std::string& executablePath) {
   return env;
 }
 
+int ReplaceGridEvents(QWidget*, const QString&, GridEvent event, int, int) {
+  return event == GridEvent::QueryMove || event == GridEvent::QueryRowChange ? 1 : 0;
+}
+
 MainWindow::MainWindow(WindowEnvironment environment, QWidget* parent)
     : QDialog(parent), env_(std::move(environment)), worker_(new ConversionWorker(this)) {
   BuildControls();
+  AttachGrid(grid_, this, QStringLiteral("ID_REPLACE_GRID"), ReplaceGridEvents);
 
   // Centred on the work area of the primary screen, then where it was left.
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -77,6 +83,10 @@ MainWindow::MainWindow(WindowEnvironment environment, QWidget* parent)
   lastNormalPosition_ = pos();
 
   connect(browse, &QPushButton::clicked, this, &MainWindow::ChooseRawGamebook);
+  connect(help, &QPushButton::clicked, this, [this] {
+    SetHelpServices({OpenWebAddress, [](QWidget* w, QWidget* reference) { CentreOnWindow(w, reference); }});
+    ShowHelp(this, env_.locations.baseName);
+  });
   connect(create, &QPushButton::clicked, this, &MainWindow::StartConversion);
   connect(editStrings, &QPushButton::clicked, this, &MainWindow::EditInGameStrings);
   connect(saveLanguage, &QPushButton::clicked, this, &MainWindow::SaveLanguageChanges);
@@ -115,6 +125,8 @@ MainWindow::MainWindow(WindowEnvironment environment, QWidget* parent)
 
 MainWindow::~MainWindow() {
   if (!closing_) done(0);
+  delete replaceGrid;  // while grid_, which its editors reach, still exists
+  replaceGrid = nullptr;
 }
 
 void MainWindow::Initialise() {
@@ -226,14 +238,12 @@ void MainWindow::CollectWindowSettings() {
   pack_.pardel = ToProgramText(delimiters->text());
   pack_.tyl = ToProgramText(luckPhrase->text());
   prefs_.language = LanguageCodeField(ToProgramText(SelectedLanguage()));
+  CommitCellEditor(grid_);  // a text still being typed counts
   if (replaceGrid->rowCount() > 0) {
     ReplacementTable table;
-    for (int r = 0; r < replaceGrid->rowCount(); ++r) {
-      auto cell = [&](int c) {
-        QTableWidgetItem* item = replaceGrid->item(r, c);
-        return item ? ToProgramText(item->text()) : std::string();
-      };
-      table.push_back({cell(0), cell(1)});
+    for (int r = 1; r <= replaceGrid->rowCount(); ++r) {
+      auto cell = [&](int c) { return ToProgramText(ReadCell(this, grid_.listId, r, c)); };
+      table.push_back({cell(1), cell(2)});
     }
     table_ = std::move(table);
   }
@@ -309,11 +319,13 @@ void MainWindow::ShowPreview() {
 }
 
 void MainWindow::ShowReplacementTable() {
+  CloseCellEditor(grid_);  // its row is about to go
   replaceGrid->setRowCount(0);
-  replaceGrid->setRowCount(static_cast<int>(table_.size()));
-  for (std::size_t r = 0; r < table_.size(); ++r) {
-    replaceGrid->setItem(static_cast<int>(r), 0, new QTableWidgetItem(FromProgramText(table_[r].search)));
-    replaceGrid->setItem(static_cast<int>(r), 1, new QTableWidgetItem(FromProgramText(table_[r].replacement)));
+  // Each pair goes in at the top, the last first, so the rows end in table order.
+  for (auto pair = table_.rbegin(); pair != table_.rend(); ++pair) {
+    replaceGrid->insertRow(0);
+    replaceGrid->setItem(0, 0, new QTableWidgetItem(FromProgramText(pair->search)));
+    replaceGrid->setItem(0, 1, new QTableWidgetItem(FromProgramText(pair->replacement)));
   }
 }
 
@@ -470,6 +482,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
       event->accept();
       return true;  // Ctrl+A selects nothing anywhere else
     }
+  }
+  // The grid's cell editors come and go: the rule above holds in them too.
+  if (type == QEvent::ChildAdded && replaceGrid != nullptr && watched == replaceGrid->viewport()) {
+    QObject* child = static_cast<QChildEvent*>(event)->child();
+    if (child->isWidgetType()) child->installEventFilter(this);
   }
   if (watched == linkLabel && type == QEvent::MouseButtonRelease &&
       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {

@@ -18,6 +18,7 @@
 
 #include "conversion/conversion_job.h"
 #include "conversion/preview.h"
+#include "editors/editable_grid.h"
 #include "settings/language_file.h"
 #include "settings/preferences.h"
 #include "settings/replacement_table.h"
@@ -59,6 +60,10 @@ struct WindowEnvironment {
 // The environment of the running program: its executable, the process's
 // environment variables and current folder.
 WindowEnvironment ProgramEnvironment(const std::string& executablePath);
+
+// The replacement grid's event handler: every move and row change allowed,
+// every notification ignored; it keeps no state.
+int ReplaceGridEvents(QWidget* owner, const QString& listId, GridEvent event, int row, int column);
 
 class MainWindow : public QDialog {
   Q_OBJECT
@@ -206,6 +211,7 @@ class MainWindow : public QDialog {
   std::string runningBookCode_;
   ConversionWorker* worker_ = nullptr;
   QPoint lastNormalPosition_;
+  EditableGrid grid_;  // ID_REPLACE_GRID's, for the window's whole life
 };
 
 }  // namespace tw::ui

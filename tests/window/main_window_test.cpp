@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "conversion/conversion_request.h"
@@ -384,6 +385,19 @@ INSTANTIATE_TEST_SUITE_P(
                       StartupCase{"UnwritableFolder", false, true, false, "Talewright doesn't have the rights to\r"},
                       StartupCase{"DummyFolder", false, false, true, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindowTest, TheHelpButtonOpensTheManual) {
+  Open();
+  QString title;
+  QTimer::singleShot(0, [&title] {
+    if (QWidget* help = QApplication::activeModalWidget()) {
+      title = help->windowTitle();
+      help->close();
+    }
+  });
+  Click("ID_HELP");
+  EXPECT_EQ(title, "talewright Help");
+}
 
 TEST_F(WindowTest, TheLinkAndTheEditorOpenThroughTheDesktop) {
   Open();
