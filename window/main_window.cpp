@@ -40,20 +40,6 @@
 #endif
 
 namespace tw::ui {
-namespace {
-
-QString Lines(std::initializer_list<QString> lines) {
-  QStringList list(lines);
-  return list.join(QLatin1Char('\r'));
-}
-
-std::int32_t ToInt32(std::int64_t v) {
-  if (v > INT32_MAX) return INT32_MAX;
-  if (v < INT32_MIN) return INT32_MIN;
-  return static_cast<std::int32_t>(v);
-}
-
-}  // namespace
 
 WindowEnvironment ProgramEnvironment(const std::string& executablePath) {
   WindowEnvironment env;
@@ -137,7 +123,7 @@ void MainWindow::Initialise() {
 
   if (!LanguageFileExists(env_.locations, prefs_.language)) {
     QString base = FromPath(env_.locations.baseName);
-    ReportStartupProblem(Lines({QStringLiteral("Fatal error - Talewright misses"), QStringLiteral("its language files :"),
+    ReportStartupProblem(JoinLines({QStringLiteral("Fatal error - Talewright misses"), QStringLiteral("its language files :"),
                                 base + QStringLiteral("_*.ini"), QString(), QStringLiteral("Please reinstall program from"),
                                 env_.webAddress}));
     return;
@@ -167,7 +153,7 @@ void MainWindow::Initialise() {
   bookCode->setFocus();
 
   if (!CurrentFolderWritable(env_.currentFolder)) {
-    ReportStartupProblem(Lines({QStringLiteral("Talewright doesn't have the rights to"),
+    ReportStartupProblem(JoinLines({QStringLiteral("Talewright doesn't have the rights to"),
                                 QStringLiteral("write in its current folder..."), QString(),
                                 QStringLiteral("Please either move the program to another"),
                                 QStringLiteral("folder, or run it with admin rights"),
@@ -177,7 +163,7 @@ void MainWindow::Initialise() {
   if (tableUnreadable_) {
     QTimer::singleShot(0, this, [this] {
       CentredMessageBox(this,
-                        Lines({QStringLiteral("The replacement table file"),
+                        JoinLines({QStringLiteral("The replacement table file"),
                                FromPath(ReplacementTableFilePath(env_.locations)),
                                QStringLiteral("exists but cannot be read. The built-in pairs are shown;"),
                                QStringLiteral("the file will not be replaced when Talewright closes.")}),
@@ -192,234 +178,6 @@ void MainWindow::ReportStartupProblem(const QString& text) {
     CentredMessageBox(this, text, kCaption, QMessageBox::Critical, QMessageBox::Ok);
     done(0);
   });
-}
-
-// ---------------------------------------------------------------- settings
-
-void MainWindow::LoadSettings() {
-  const SettingsLocations& loc = env_.locations;
-  prefs_ = LoadPreferences(PreferencesFilePath(loc));
-  LoadedReplacementTable loaded = LoadReplacementTableFile(ReplacementTableFilePath(loc));
-  table_ = std::move(loaded.table);
-  tableUnreadable_ = loaded.unreadable;
-  pack_ = LoadLanguagePack(LanguageFileToRead(loc, prefs_.language));
-  LastResults last = RestoreLastResults(prefs_);
-  cppText_ = std::move(last.cppText);
-  ldvBytes_ = std::move(last.ldvBytes);
-  toc_ = std::move(last.toc);
-}
-
-void MainWindow::SaveSettings() {
-  const SettingsLocations& loc = env_.locations;
-  QStringList failures;
-  std::string error;
-  EnsureFolder(loc.settingsFolder);
-  if (!SavePreferences(PreferencesFilePath(loc), prefs_, &error)) failures.push_back(FromPath(error));
-  if (!SaveReplacementTable(ReplacementTableFilePath(loc), table_, &error)) failures.push_back(FromPath(error));
-  // Words equal to the file's are not written again: an installed program
-  // would otherwise copy its language file for the user at every close.
-  if (!IsBlankLanguageCode(prefs_.language)) {
-    std::string file = LanguageFileToRead(loc, prefs_.language);
-    bool same = FileExists(file) && LoadLanguagePack(file) == pack_;
-    if (!same && !SaveLanguageWords(loc, prefs_.language, pack_, &error)) failures.push_back(FromPath(error));
-  }
-  if (!failures.isEmpty()) {
-    failures.prepend(QStringLiteral("Talewright could not save its settings:"));
-    CentredMessageBox(this, failures.join(QLatin1Char('\r')), kCaption, QMessageBox::Warning, QMessageBox::Ok);
-  }
-}
-
-void MainWindow::CollectWindowSettings() {
-  prefs_.output = ToProgramText(bookCode->text());
-  prefs_.title = ToProgramText(longTitle->text());
-  pack_.skill = ToProgramText(skillWord->text());
-  pack_.stamina = ToProgramText(staminaWord->text());
-  pack_.luck = ToProgramText(luckWord->text());
-  pack_.pardel = ToProgramText(delimiters->text());
-  pack_.tyl = ToProgramText(luckPhrase->text());
-  prefs_.language = LanguageCodeField(ToProgramText(SelectedLanguage()));
-  CommitCellEditor(grid_);  // a text still being typed counts
-  if (replaceGrid->rowCount() > 0) {
-    ReplacementTable table;
-    for (int r = 1; r <= replaceGrid->rowCount(); ++r) {
-      auto cell = [&](int c) { return ToProgramText(ReadCell(this, grid_.listId, r, c)); };
-      table.push_back({cell(1), cell(2)});
-    }
-    table_ = std::move(table);
-  }
-  prefs_.ligatures = ligatures->isChecked() ? 1 : 0;
-  prefs_.accents = accents->isChecked() ? 1 : 0;
-  prefs_.tabs = tabs->isChecked() ? 1 : 0;
-}
-
-// ------------------------------------------------------------------ display
-
-void MainWindow::RefreshWindow() {
-  if (!prefs_.input.empty()) {
-    ShowInputPath();
-    LoadRawText();
-    create->setEnabled(true);
-  }
-  if (!cppText_.empty()) codeBox->setPlainText(FromProgramText(cppText_));
-  ShowTableOfContents();
-  if (!ldvBytes_.empty()) ShowPreview();
-  bookCode->setText(FromProgramText(prefs_.output));
-  longTitle->setText(FromProgramText(prefs_.title));
-  SelectLanguageInList(FromProgramText(prefs_.language));
-  ShowLanguagePack();
-  ShowReplacementTable();
-  ligatures->setChecked(prefs_.ligatures != 0);
-  accents->setChecked(prefs_.accents != 0);
-  tabs->setChecked(prefs_.tabs != 0);
-  QString lines = FromProgramText(NumberText(prefs_.emptylines));
-  emptyLinesBuddy->setText(lines);
-  emptyLines->setText(lines);
-}
-
-void MainWindow::ShowInputPath() {
-  QString path = FromPath(prefs_.input);
-  inputPath->setText(inputPath->fontMetrics().elidedText(path, Qt::ElideMiddle, inputPath->contentsRect().width() - 2));
-  QPalette p = inputPath->palette();
-  p.setColor(QPalette::Window, Qt::white);
-  inputPath->setPalette(p);
-  inputPath->setAutoFillBackground(true);
-}
-
-void MainWindow::LoadRawText() {
-  std::string bytes;
-  ReadWholeFile(prefs_.input, bytes);  // a vanished file gives an empty book
-  rawText_ = DecodeRawText(bytes);
-}
-
-void MainWindow::ShowTableOfContents() {
-  tocBox->clear();
-  if (toc_.size() <= 1) return;
-  if (tocBox->columnCount() != 2 || tocBox->isHeaderHidden()) {
-    tocBox->setColumnCount(2);
-    tocBox->setHeaderLabels({QString::fromUtf8("\u00a7"), QStringLiteral("@")});
-    tocBox->setHeaderHidden(false);
-    tocBox->header()->resizeSection(0, 26);
-    tocBox->header()->resizeSection(1, 50);
-    tocBox->headerItem()->setTextAlignment(0, Qt::AlignLeft);
-    tocBox->headerItem()->setTextAlignment(1, Qt::AlignLeft);
-  }
-  QList<QTreeWidgetItem*> rows;
-  rows.reserve(static_cast<qsizetype>(toc_.size() - 1));
-  for (std::size_t i = 0; i + 1 < toc_.size(); ++i) {
-    rows.push_back(new QTreeWidgetItem(
-        QStringList{QString::number(static_cast<qlonglong>(i)), QString::number(static_cast<qlonglong>(toc_[i]))}));
-  }
-  tocBox->addTopLevelItems(rows);
-}
-
-void MainWindow::ShowPreview() {
-  preview_ = BuildPreview(ldvBytes_, toc_);
-  previewIndex_ = IndexPreview(preview_.text);
-  previewBox->setPlainText(FromProgramText(DisplayText(preview_.text)));
-}
-
-void MainWindow::ShowReplacementTable() {
-  CloseCellEditor(grid_);  // its row is about to go
-  replaceGrid->setRowCount(0);
-  // Each pair goes in at the top, the last first, so the rows end in table order.
-  for (auto pair = table_.rbegin(); pair != table_.rend(); ++pair) {
-    replaceGrid->insertRow(0);
-    replaceGrid->setItem(0, 0, new QTableWidgetItem(FromProgramText(pair->search)));
-    replaceGrid->setItem(0, 1, new QTableWidgetItem(FromProgramText(pair->replacement)));
-  }
-}
-
-void MainWindow::OnEmptyLinesChanged(const QString& text) {
-  prefs_.emptylines = ToInt32(NumberValue(ToProgramText(text)));
-  emptyLines->setText(FromProgramText(NumberText(prefs_.emptylines)));
-}
-
-// -------------------------------------------------------------- conversion
-
-bool MainWindow::Converting() const { return worker_->Running(); }
-
-void MainWindow::SetInputsEnabled(bool enabled) {
-  for (QWidget* w : std::initializer_list<QWidget*>{inputPath, browse, bookCode, language, help, longTitle, ligatures,
-                                                    accents, tabs, replaceGrid, skillWord, staminaWord, luckWord,
-                                                    delimiters, luckPhrase, editStrings, codeBox, tocBox, previewBox}) {
-    w->setEnabled(enabled);
-  }
-  saveLanguage->setEnabled(enabled && languageDirty_);
-  create->setEnabled(enabled);
-}
-
-void MainWindow::EnterProcessingState() {
-  SetInputsEnabled(false);
-  linkLabel->setVisible(false);
-  progress->setRange(0, 65535);
-  progress->setValue(0);
-  progress->setVisible(true);
-  status->setText(QStringLiteral("Processing..."));
-}
-
-void MainWindow::EnterReadyState() {
-  status->setText(QStringLiteral("Ready"));
-  progress->setVisible(false);
-  linkLabel->setVisible(true);
-  SetInputsEnabled(true);
-}
-
-void MainWindow::StartConversion() {
-  if (Converting() || ConfirmLanguageChanges() == 2) return;
-  std::string problem = BookCodeProblem(prefs_.output);
-  if (!problem.empty()) {
-    CentredMessageBox(this, FromProgramText(problem), kCaption, QMessageBox::Warning, QMessageBox::Ok);
-    return;
-  }
-  ConversionRequest request;
-  request.rawPath = prefs_.input;
-  request.rawText = rawText_;
-  request.bookCode = prefs_.output;
-  request.longTitle = prefs_.title;
-  request.languageFile = LanguageFileToRead(env_.locations, prefs_.language);
-  request.skill = pack_.skill;
-  request.stamina = pack_.stamina;
-  request.luck = pack_.luck;
-  request.delimiters = pack_.pardel;
-  request.luckPhrase = pack_.tyl;
-  request.replacements = table_;
-  request.decomposeLigatures = prefs_.ligatures != 0;
-  request.removeAccents = prefs_.accents != 0;
-  request.tabsToSpaces = prefs_.tabs != 0;
-  request.maxEmptyLines = prefs_.emptylines;
-  PreparedConversion prepared = PrepareConversion(request);
-  if (!prepared.ok()) {
-    QStringList lines;
-    for (const RequestProblem& p : prepared.problems) lines.push_back(QString::fromStdString(p.message));
-    CentredMessageBox(this, lines.join(QLatin1Char('\r')), kCaption, QMessageBox::Warning, QMessageBox::Ok);
-    return;
-  }
-  runningBookCode_ = prefs_.output;
-  EnterProcessingState();
-  worker_->Start(std::move(prepared.settings), env_.job);
-}
-
-void MainWindow::OnConversionStatus(const QString& text) { status->setText(text); }
-
-void MainWindow::OnConversionDone(std::shared_ptr<ConversionResults> results) {
-  QThread::msleep(static_cast<unsigned long>(std::max(0, env_.donePauseMs)));
-  worker_->Release();
-  if (results->stopped) return;
-  cppText_ = std::move(results->cppText);
-  ldvBytes_ = std::move(results->ldvBytes);
-  toc_ = std::move(results->toc);
-  RefreshWindow();
-  EnterReadyState();
-  ShowSummary(*results, runningBookCode_);
-  emit ConversionFinished();
-}
-
-void MainWindow::ShowSummary(const ConversionResults& results, const std::string& code) {
-  ConversionSummary summary = SummarizeConversion(results, code);
-  QStringList lines;
-  for (const std::string& line : summary.lines) lines.push_back(FromProgramText(line));
-  CentredMessageBox(this, lines.join(QLatin1Char('\r')), kCaption,
-                    summary.failed ? QMessageBox::Warning : QMessageBox::Information, QMessageBox::Ok);
 }
 
 // -------------------------------------------------------------- commands
@@ -438,7 +196,7 @@ void MainWindow::EditInGameStrings() {
   std::string path = LanguageFileToWrite(env_.locations, prefs_.language, &error);
   if (path.empty()) path = LanguageFileToRead(env_.locations, prefs_.language);
   if (!OpenInTextEditor(FromPath(path))) {
-    CentredMessageBox(this, Lines({QStringLiteral("Talewright could not open a text editor on"), FromPath(path)}),
+    CentredMessageBox(this, JoinLines({QStringLiteral("Talewright could not open a text editor on"), FromPath(path)}),
                       kCaption, QMessageBox::Warning, QMessageBox::Ok);
   }
 }
@@ -491,7 +249,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == linkLabel && type == QEvent::MouseButtonRelease &&
       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
     if (!OpenWebAddress(env_.webAddress)) {
-      CentredMessageBox(this, Lines({QStringLiteral("Talewright could not open"), env_.webAddress}), kCaption,
+      CentredMessageBox(this, JoinLines({QStringLiteral("Talewright could not open"), env_.webAddress}), kCaption,
                         QMessageBox::Warning, QMessageBox::Ok);
     }
     return true;

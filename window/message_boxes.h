@@ -11,12 +11,17 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
+#include <initializer_list>
 #include <deque>
 #include <vector>
 
 namespace tw::ui {
 
 inline const QString kCaption = QStringLiteral("Talewright");
+
+// The lines of a box's text, joined by the single CR the program writes.
+inline QString JoinLines(std::initializer_list<QString> lines) { return QStringList(lines).join(QLatin1Char('\r')); }
 
 // Makes the built-in icons and images available (once; any later call does nothing).
 void RegisterResources();

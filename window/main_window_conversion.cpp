@@ -1,0 +1,126 @@
+// One conversion as the window runs it: the checks before it starts, the
+// processing and ready states, the worker's hand-overs and the summary.
+#include "window/main_window.h"
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableWidget>
+#include <QThread>
+#include <QTimer>
+#include <QTreeWidget>
+#include "conversion/conversion_request.h"
+#include "conversion/conversion_summary.h"
+#include "settings/language_selection.h"
+#include "text/files.h"
+#include "text/text.h"
+#include "editors/help_window.h"
+#include "window/conversion_worker.h"
+#include "window/desktop_services.h"
+#include "window/message_boxes.h"
+#include "window/qt_text.h"
+#include "window/startup_checks.h"
+#include "window/tooltips.h"
+#include "window/up_down.h"
+#include "window/window_placement.h"
+
+namespace tw::ui {
+
+// -------------------------------------------------------------- conversion
+
+bool MainWindow::Converting() const { return worker_->Running(); }
+
+void MainWindow::SetInputsEnabled(bool enabled) {
+  for (QWidget* w : std::initializer_list<QWidget*>{inputPath, browse, bookCode, language, help, longTitle, ligatures,
+                                                    accents, tabs, replaceGrid, skillWord, staminaWord, luckWord,
+                                                    delimiters, luckPhrase, editStrings, codeBox, tocBox, previewBox}) {
+    w->setEnabled(enabled);
+  }
+  saveLanguage->setEnabled(enabled && languageDirty_);
+  create->setEnabled(enabled);
+}
+
+void MainWindow::EnterProcessingState() {
+  SetInputsEnabled(false);
+  linkLabel->setVisible(false);
+  progress->setRange(0, 65535);
+  progress->setValue(0);
+  progress->setVisible(true);
+  status->setText(QStringLiteral("Processing..."));
+}
+
+void MainWindow::EnterReadyState() {
+  status->setText(QStringLiteral("Ready"));
+  progress->setVisible(false);
+  linkLabel->setVisible(true);
+  SetInputsEnabled(true);
+}
+
+void MainWindow::StartConversion() {
+  if (Converting() || ConfirmLanguageChanges() == 2) return;
+  std::string problem = BookCodeProblem(prefs_.output);
+  if (!problem.empty()) {
+    CentredMessageBox(this, FromProgramText(problem), kCaption, QMessageBox::Warning, QMessageBox::Ok);
+    return;
+  }
+  ConversionRequest request;
+  request.rawPath = prefs_.input;
+  request.rawText = rawText_;
+  request.bookCode = prefs_.output;
+  request.longTitle = prefs_.title;
+  request.languageFile = LanguageFileToRead(env_.locations, prefs_.language);
+  request.skill = pack_.skill;
+  request.stamina = pack_.stamina;
+  request.luck = pack_.luck;
+  request.delimiters = pack_.pardel;
+  request.luckPhrase = pack_.tyl;
+  request.replacements = table_;
+  request.decomposeLigatures = prefs_.ligatures != 0;
+  request.removeAccents = prefs_.accents != 0;
+  request.tabsToSpaces = prefs_.tabs != 0;
+  request.maxEmptyLines = prefs_.emptylines;
+  PreparedConversion prepared = PrepareConversion(request);
+  if (!prepared.ok()) {
+    QStringList lines;
+    for (const RequestProblem& p : prepared.problems) lines.push_back(QString::fromStdString(p.message));
+    CentredMessageBox(this, lines.join(QLatin1Char('\r')), kCaption, QMessageBox::Warning, QMessageBox::Ok);
+    return;
+  }
+  runningBookCode_ = prefs_.output;
+  EnterProcessingState();
+  worker_->Start(std::move(prepared.settings), env_.job);
+}
+
+void MainWindow::OnConversionStatus(const QString& text) { status->setText(text); }
+
+void MainWindow::OnConversionDone(std::shared_ptr<ConversionResults> results) {
+  QThread::msleep(static_cast<unsigned long>(std::max(0, env_.donePauseMs)));
+  worker_->Release();
+  if (results->stopped) return;
+  cppText_ = std::move(results->cppText);
+  ldvBytes_ = std::move(results->ldvBytes);
+  toc_ = std::move(results->toc);
+  RefreshWindow();
+  EnterReadyState();
+  ShowSummary(*results, runningBookCode_);
+  emit ConversionFinished();
+}
+
+void MainWindow::ShowSummary(const ConversionResults& results, const std::string& code) {
+  ConversionSummary summary = SummarizeConversion(results, code);
+  QStringList lines;
+  for (const std::string& line : summary.lines) lines.push_back(FromProgramText(line));
+  CentredMessageBox(this, lines.join(QLatin1Char('\r')), kCaption,
+                    summary.failed ? QMessageBox::Warning : QMessageBox::Information, QMessageBox::Ok);
+}
+
+}  // namespace tw::ui
