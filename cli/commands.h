@@ -3,17 +3,52 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <string>
 
 #include <CLI/CLI.hpp>
+
+#include "conversion/conversion_request.h"
 
 namespace tw::cli {
 
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitNotWritten = 1;  // the conversion ran, a file could not be written
+inline constexpr int kExitFindings = 1;    // check: an error or a warning was found
 inline constexpr int kExitUsage = 2;       // bad arguments or unreadable input; nothing written
+inline constexpr int kExitStrict = 3;      // convert --strict: the check found an error; nothing written
+
+// What convert and check share: the book and how to read it.  UTF-8 texts.
+struct BookOptions {
+  std::string rawPath;
+  std::string code = "DF01";
+  std::string title = "Le Sorcier de la montagne de Feu";
+  std::string language = "FR";
+  std::string languageFile;
+  std::optional<std::string> skill, stamina, luck, delimiters, luckPhrase;
+  std::string replacements;
+  bool noLigatures = false, noAccents = false, noTabs = false;
+  int emptyLines = 0;
+  std::string outputDir;
+  std::string encoding = "utf-8";
+};
+
+void AddBookOptions(CLI::App& command, BookOptions& options);
+
+// The conversion's settings for the options; false after printing every
+// problem on stderr.
+bool PrepareBook(const BookOptions& options, PreparedConversion& prepared);
+
+RawEncoding EncodingOf(const BookOptions& options);
+
+// Prints "talewright-cli: MESSAGE" on stderr; returns kExitUsage.
+int Fail(const std::string& message);
 
 // Registers "convert"; the returned function runs it after parsing.
 std::function<int()> AddConvertCommand(CLI::App& app);
+
+// Registers "check".
+std::function<int()> AddCheckCommand(CLI::App& app);
 
 // Registers "manual".
 std::function<int()> AddManualCommand(CLI::App& app);

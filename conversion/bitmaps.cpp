@@ -105,10 +105,6 @@ std::string Decode(const ByteSource& source, std::vector<std::string>& log) {
   return data;
 }
 
-bool HasBmpExtension(std::string_view name) {
-  return name.size() >= 4 && LowerText(name.substr(name.size() - 4)) == ".bmp";
-}
-
 struct AcceptedBlock {
   std::int64_t paragraph;
   std::size_t position;  // 0-based index in the text where the block goes
@@ -153,6 +149,19 @@ void EmbedBlocks(const std::vector<AcceptedBlock>& accepted, std::string& text, 
 
 }  // namespace
 
+bool IsBookBitmapName(std::string_view name) {
+  return name.size() >= 4 && LowerText(name.substr(name.size() - 4)) == ".bmp";
+}
+
+std::int64_t BitmapParagraph(std::string_view name) { return NumberValue(name.substr(0, name.find('.'))); }
+
+bool BitmapFitsParagraph(const ParagraphTable& table, std::int64_t p) {
+  // A missing paragraph has no number line to stand after.
+  const auto last = static_cast<std::int64_t>(table.entries.size()) - 1;  // NPAR + 1
+  return p > 0 && p < last && static_cast<std::size_t>(p) < table.found.size() &&
+         table.found[static_cast<std::size_t>(p)];
+}
+
 std::string DecodeBookBitmap(std::string_view fileBytes, std::vector<std::string>& log) {
   ByteSource source;
   source.read = [fileBytes](std::uint64_t offset, std::size_t count) {
@@ -189,18 +198,15 @@ std::string ReadBookBitmap(const std::string& path, std::vector<std::string>& lo
 std::int64_t IntegrateBitmaps(std::string& text, ParagraphTable& table, const std::string& folder,
                               std::vector<std::string>& log) {
   std::vector<std::int64_t>& entries = table.entries;
-  const std::int64_t last = static_cast<std::int64_t>(entries.size()) - 1;  // NPAR + 1
   std::vector<AcceptedBlock> accepted;
 
   for (const std::string& name : ListRegularFiles(folder)) {
-    if (!HasBmpExtension(name)) continue;
+    if (!IsBookBitmapName(name)) continue;
     log.push_back("Found bitmap \"" + Utf8ToWindows1252(name) + "\"");
     std::string data = ReadBookBitmap(folder + name, log);
     if (data.empty()) continue;  // already reported
-    std::int64_t p = NumberValue(std::string_view(name).substr(0, name.find('.')));
-    // A missing paragraph has no number line to stand after.
-    bool valid = p > 0 && p < last && static_cast<std::size_t>(p) < table.found.size() &&
-                 table.found[static_cast<std::size_t>(p)];
+    std::int64_t p = BitmapParagraph(name);
+    bool valid = BitmapFitsParagraph(table, p);
     if (!valid) {
       log.emplace_back("[!] Doesn't correspond to a valid paragraph number -> ignored");
       continue;

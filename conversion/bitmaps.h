@@ -15,6 +15,15 @@ inline constexpr unsigned char kImageMarker = 255;
 inline constexpr std::size_t kScreenDataSize = 528;  // 48 rows of 11 bytes
 inline constexpr std::size_t kImageBlockSize = kScreenDataSize + 1;
 
+// A file of the bitmap folder that the stage reads: ".bmp" in any letter case.
+bool IsBookBitmapName(std::string_view name);
+
+// The paragraph a picture's file name gives: the number before its first ".".
+std::int64_t BitmapParagraph(std::string_view name);
+
+// True when a picture for paragraph p has a number line to stand after.
+bool BitmapFitsParagraph(const ParagraphTable& table, std::int64_t p);
+
 // The screen data of a BMP file's bytes, top row first, a set bit a dark
 // pixel; empty after appending the refusal line to `log`.  A size-of-pixel-
 // data field of 0 counts as the usual 576 bytes.  The bits are inverted (the

@@ -5,6 +5,7 @@
 
 #include "conversion/bitmaps.h"
 #include "conversion/book_file.h"
+#include "conversion/conversion_request.h"
 #include "conversion/conversion_summary.h"
 #include "conversion/engine_source.h"
 #include "conversion/fight_marks.h"
@@ -69,14 +70,12 @@ std::string FoldStatus(bool removeAccents, bool decomposeLigatures) {
   return "Decompose ligatures...";
 }
 
-// The folder and the paths of the three files.  The names are made from the
-// Windows-1252 book code; the file system takes UTF-8.
-void NameOutputs(const ConversionSettings& settings, ConversionResults& results) {
-  const std::string& code = settings.bookCode;
-  results.outputFolder = ConversionOutputFolder(settings);
-  results.logPath = results.outputFolder + Windows1252ToUtf8(code) + ".log";
-  results.cppPath = results.outputFolder + Windows1252ToUtf8(EngineSourceFileName(code));
-  results.ldvPath = results.outputFolder + Windows1252ToUtf8(BookFileName(code));
+// The folder and the paths of the three files.
+void NameOutputs(const OutputPaths& paths, ConversionResults& results) {
+  results.outputFolder = paths.folder;
+  results.logPath = paths.log;
+  results.cppPath = paths.cpp;
+  results.ldvPath = paths.ldv;
 }
 
 // Stages 1 to 6: the raw text becomes screen lines that carry their marks.
@@ -202,7 +201,14 @@ ConversionResults RunJob(ConversionSettings settings, const ConversionSink& sink
     results.errors.push_back(problem);
     return results;
   }
-  NameOutputs(settings, results);
+  OutputPaths paths = ConversionOutputPaths(settings);
+  problem = OutputClash(settings.inputPath, {paths.log, paths.cpp, paths.ldv, paths.check});
+  if (!problem.empty()) {
+    results.refused = true;
+    results.errors.push_back(problem);
+    return results;
+  }
+  NameOutputs(paths, results);
   Job job{sink, options, results};
 
   // The log starts with the time the job started.
@@ -237,6 +243,17 @@ std::string ConversionOutputFolder(const ConversionSettings& settings) {
   std::string folder = settings.outputFolder.empty() ? OutputFolder(settings.inputPath) : settings.outputFolder;
   if (folder.empty() || folder.back() != kPathSeparator) folder += kPathSeparator;
   return folder;
+}
+
+OutputPaths ConversionOutputPaths(const ConversionSettings& settings) {
+  const std::string& code = settings.bookCode;
+  OutputPaths paths;
+  paths.folder = ConversionOutputFolder(settings);
+  paths.log = paths.folder + Windows1252ToUtf8(code) + ".log";
+  paths.cpp = paths.folder + Windows1252ToUtf8(EngineSourceFileName(code));
+  paths.ldv = paths.folder + Windows1252ToUtf8(BookFileName(code));
+  paths.check = paths.folder + Windows1252ToUtf8(code) + ".check.txt";
+  return paths;
 }
 
 void RunConversion(ConversionSettings settings, const ConversionSink& sink, const JobOptions& options) {

@@ -43,7 +43,7 @@ struct ConversionResults {
   bool ldvTooLarge = false;
   std::vector<std::string> errors;  // why a file could not be written
   bool stopped = false;             // a stop request cut the job short
-  bool refused = false;             // invalid book code: nothing was done
+  bool refused = false;             // invalid book code or clashing outputs: nothing was done
 };
 
 // The stages that announce themselves, in the order they run.  Folding is
@@ -72,6 +72,16 @@ std::string BookCodeProblem(const std::string& bookCode);
 // The folder the files go to: settings.outputFolder, else the folder of the
 // input path, with a trailing separator.
 std::string ConversionOutputFolder(const ConversionSettings& settings);
+
+// The files one conversion writes, all in ConversionOutputFolder.
+struct OutputPaths {
+  std::string folder;  // with its trailing separator
+  std::string log, cpp, ldv;
+  std::string check;   // the book check's findings, CODE.check.txt
+};
+
+// The names are made from the Windows-1252 book code; paths are UTF-8.
+OutputPaths ConversionOutputPaths(const ConversionSettings& settings);
 
 // The job, for a worker thread: ends by handing the results to sink.done.
 void RunConversion(ConversionSettings settings, const ConversionSink& sink, const JobOptions& options = {});

@@ -44,7 +44,8 @@ void TakeRawText(const ConversionRequest& request, PreparedConversion& prepared)
     Report(prepared, RequestProblemKind::RawUnreadable, "cannot read the raw gamebook " + Quoted(request.rawPath));
     return;
   }
-  s.rawText = DecodeRawText(bytes);
+  s.rawText = DecodeRawText(bytes, request.encoding);
+  prepared.fileBytes = std::move(bytes);
 }
 
 // The language file's words where the request leaves them out.
@@ -81,9 +82,73 @@ void TakeReplacements(const ConversionRequest& request, PreparedConversion& prep
   s.replacements = ParseReplacementTable(bytes);
 }
 
+// One file under two names: the same entry once links are followed, or, for
+// files not made yet, the same path once its existing part is resolved.
+bool SameFile(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  if (fs::equivalent(a, b, ec) && !ec) return true;
+  std::error_code eca, ecb;
+  fs::path ca = fs::weakly_canonical(fs::absolute(a, eca), eca);
+  fs::path cb = fs::weakly_canonical(fs::absolute(b, ecb), ecb);
+  if (eca || ecb) return fs::path(a).lexically_normal() == fs::path(b).lexically_normal();
+  return ca == cb;
+}
+
 }  // namespace
 
-std::string DecodeRawText(std::string_view fileBytes) { return Utf8ToWindows1252(DropUtf8Bom(fileBytes)); }
+std::string OutputClash(const std::string& inputPath, const std::vector<std::string>& outputPaths) {
+  for (std::size_t i = 0; i < outputPaths.size(); ++i) {
+    const std::string& out = outputPaths[i];
+    if (out.empty()) continue;
+    if (!inputPath.empty() && SameFile(out, inputPath)) {
+      return "the output " + Quoted(out) + " is the raw gamebook " + Quoted(inputPath) + "; nothing was written";
+    }
+    for (std::size_t k = 0; k < i; ++k) {
+      if (!outputPaths[k].empty() && SameFile(out, outputPaths[k])) {
+        return "the outputs " + Quoted(outputPaths[k]) + " and " + Quoted(out) + " are one file; nothing was written";
+      }
+    }
+  }
+  return "";
+}
+
+bool HasUtf16Bom(std::string_view fileBytes) {
+  return fileBytes.size() >= 2 && ((fileBytes[0] == '\xFF' && fileBytes[1] == '\xFE') ||
+                                   (fileBytes[0] == '\xFE' && fileBytes[1] == '\xFF'));
+}
+
+std::u32string DecodeUtf16(std::string_view fileBytes) {
+  std::u32string out;
+  if (!HasUtf16Bom(fileBytes)) return out;
+  const bool little = fileBytes[0] == '\xFF';
+  auto unit = [&](std::size_t i) -> char32_t {
+    auto lo = static_cast<unsigned char>(fileBytes[little ? i : i + 1]);
+    auto hi = static_cast<unsigned char>(fileBytes[little ? i + 1 : i]);
+    return static_cast<char32_t>(hi << 8 | lo);
+  };
+  out.reserve(fileBytes.size() / 2);
+  std::size_t i = 2;
+  for (; i + 1 < fileBytes.size(); i += 2) {
+    char32_t u = unit(i);
+    if (u >= 0xD800 && u <= 0xDBFF && i + 3 < fileBytes.size()) {
+      char32_t low = unit(i + 2);
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        out += 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);
+        i += 2;
+        continue;
+      }
+    }
+    out += (u >= 0xD800 && u <= 0xDFFF) ? char32_t{0xFFFD} : u;
+  }
+  if (i < fileBytes.size()) out += char32_t{0xFFFD};
+  return out;
+}
+
+std::string DecodeRawText(std::string_view fileBytes, RawEncoding encoding) {
+  if (HasUtf16Bom(fileBytes)) return WideToWindows1252(DecodeUtf16(fileBytes));
+  if (encoding == RawEncoding::Windows1252) return std::string(fileBytes);
+  return Utf8ToWindows1252(DropUtf8Bom(fileBytes));
+}
 
 PreparedConversion PrepareConversion(const ConversionRequest& request) {
   PreparedConversion prepared;

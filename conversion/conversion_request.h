@@ -20,10 +20,23 @@
 
 namespace tw {
 
-// The raw gamebook file's bytes as the program's text: UTF-8 decoded, a
-// byte-order mark dropped, converted to Windows-1252 (a character it lacks
-// becomes "?").  Used by the CLI and the window alike.
-std::string DecodeRawText(std::string_view fileBytes);
+// How the raw gamebook file is read.  UTF-8 is the default; a file that
+// starts with a UTF-16 byte-order mark is read as UTF-16 whatever is asked.
+enum class RawEncoding { Utf8, Windows1252 };
+
+// True when the bytes start with a UTF-16 byte-order mark (either order).
+bool HasUtf16Bom(std::string_view fileBytes);
+
+// The bytes of a UTF-16 file (after its byte-order mark, whose order it
+// follows) as wide text; an unpaired surrogate or an odd last byte becomes
+// U+FFFD.
+std::u32string DecodeUtf16(std::string_view fileBytes);
+
+// The raw gamebook file's bytes as the program's text: UTF-16 after its
+// byte-order mark, else UTF-8 (a byte-order mark dropped) or Windows-1252 as
+// asked, converted to Windows-1252 (a character it lacks becomes "?").  Used
+// by the CLI and the window alike.
+std::string DecodeRawText(std::string_view fileBytes, RawEncoding encoding = RawEncoding::Utf8);
 
 struct ConversionRequest {
   std::string rawPath;                  // the raw gamebook (file-system path); made absolute
@@ -38,6 +51,7 @@ struct ConversionRequest {
   bool decomposeLigatures = true, removeAccents = true, tabsToSpaces = true;
   std::int32_t maxEmptyLines = 0;
   std::string outputFolder;             // empty: the folder of rawPath; else made absolute
+  RawEncoding encoding = RawEncoding::Utf8;  // how rawPath is read
 };
 
 enum class RequestProblemKind { RawUnreadable, RawIsFolder, BadBookCode, LanguageFileMissing, ReplacementsUnreadable };
@@ -49,11 +63,18 @@ struct RequestProblem {
 
 struct PreparedConversion {
   ConversionSettings settings;  // complete only when ok()
+  std::string fileBytes;        // the raw file as read (empty when the text was given)
   std::vector<RequestProblem> problems;
   bool ok() const { return problems.empty(); }
 };
 
 // The settings for RunConversion, or every reason why there can be none.
 PreparedConversion PrepareConversion(const ConversionRequest& request);
+
+// Why the outputs may not be written: one of them is the raw gamebook itself
+// (the same path, or the same file through a link), or two of them are one
+// file.  The message names both paths; empty when all are distinct.  Empty
+// paths are skipped.  Paths are file-system paths (UTF-8).
+std::string OutputClash(const std::string& inputPath, const std::vector<std::string>& outputPaths);
 
 }  // namespace tw

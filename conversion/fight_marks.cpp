@@ -224,4 +224,39 @@ std::string FightLogLine(std::string_view text, const ParagraphTable& table, std
   return "Inserted " + NumberText(fightCount) + " Fight marks in paragraphs " + list;
 }
 
+std::vector<std::size_t> FightLineOrigins(std::string_view text, std::string_view marked, std::string_view skillWord,
+                                          std::string_view staminaWord) {
+  auto lines = [](std::string_view t) {
+    std::vector<std::string_view> out;
+    for (std::size_t start = 0; start <= t.size();) {
+      std::size_t lf = t.find('\n', start);
+      if (lf == std::string_view::npos) {
+        if (start < t.size()) out.push_back(t.substr(start));
+        break;
+      }
+      out.push_back(t.substr(start, lf - start));
+      start = lf + 1;
+    }
+    return out;
+  };
+  const std::vector<std::string_view> before = lines(text);
+  const std::vector<std::string_view> after = lines(marked);
+  const std::string header = skillWord.empty() || staminaWord.empty()
+                                 ? std::string()
+                                 : UpperText(skillWord) + " " + UpperText(staminaWord);
+  std::vector<std::size_t> origins;
+  origins.reserve(after.size());
+  std::size_t i = 0;
+  for (std::size_t j = 0; j < after.size(); ++j) {
+    // A header line is dropped unless it opens the text (no LF before it).
+    while (i > 0 && i + 1 < before.size() && before[i] != after[j] && !header.empty() &&
+           UpperText(before[i]) == header) {
+      ++i;
+    }
+    origins.push_back(std::min(i, before.empty() ? 0 : before.size() - 1));
+    ++i;
+  }
+  return origins;
+}
+
 }  // namespace tw

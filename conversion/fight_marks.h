@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "conversion/paragraphs.h"
 
@@ -23,5 +24,11 @@ std::string InsertFightMarks(std::string_view text, std::string_view skillWord, 
 // "Inserted N Fight marks in paragraphs 12, 45(x3), 67": each "^" belongs to
 // the last paragraph found at or before it (positions of stage 7).
 std::string FightLogLine(std::string_view text, const ParagraphTable& table, std::int64_t fightCount);
+
+// For each line of `marked` = InsertFightMarks(text, ...), the 0-based line
+// of `text` it came from: the header line of an enemy table is the only
+// line the stage drops; the others are kept or rewritten in place.
+std::vector<std::size_t> FightLineOrigins(std::string_view text, std::string_view marked, std::string_view skillWord,
+                                          std::string_view staminaWord);
 
 }  // namespace tw

@@ -212,4 +212,48 @@ std::string NormaliseText(std::string_view text, const ConversionSettings& setti
   return out;
 }
 
+std::vector<std::size_t> NormalisedLineOrigins(std::string_view text, std::string_view normalised,
+                                               const ConversionSettings& settings) {
+  std::vector<std::string_view> source;
+  for (std::size_t start = 0; start <= text.size();) {
+    std::size_t lf = text.find('\n', start);
+    std::size_t end = lf == std::string_view::npos ? text.size() : lf;
+    std::string_view line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);  // CR LF is one line break
+    source.push_back(line);
+    if (lf == std::string_view::npos) break;
+    start = lf + 1;
+  }
+  // Each source line as normalisation leaves it when it stands alone, made
+  // only for lines that normalisation changes or drops.
+  std::vector<std::string> alone(source.size());
+  std::vector<bool> made(source.size(), false);
+  auto matches = [&](std::size_t i, std::string_view line) {
+    if (source[i] == line) return true;
+    if (!made[i]) {
+      alone[i] = NormaliseText(source[i], settings);
+      alone[i].pop_back();  // its closing LF
+      made[i] = true;
+    }
+    return alone[i] == line;
+  };
+  // A bounded look-ahead keeps the matching linear when lines differ.
+  constexpr std::size_t kLookAhead = 64;
+  std::vector<std::size_t> origins;
+  std::size_t next = 0;
+  for (std::size_t start = 0; start < normalised.size();) {
+    std::size_t lf = normalised.find('\n', start);
+    std::size_t end = lf == std::string_view::npos ? normalised.size() : lf;
+    std::string_view line = normalised.substr(start, end - start);
+    std::size_t match = next;
+    while (match < source.size() && match < next + kLookAhead && !matches(match, line)) ++match;
+    if (match >= source.size() || match >= next + kLookAhead) match = std::min(next, source.size() - 1);
+    origins.push_back(match);
+    next = match + 1;
+    if (lf == std::string_view::npos) break;
+    start = lf + 1;
+  }
+  return origins;
+}
+
 }  // namespace tw

@@ -29,4 +29,12 @@ inline constexpr std::size_t kMaxNormalisedText = std::size_t{64} << 20;
 std::string NormaliseText(std::string_view text, const ConversionSettings& settings,
                           std::vector<std::string>* warnings = nullptr);
 
+// For each line of NormaliseText(text, settings), the 0-based line of `text`
+// it came from (lines split at LF).  Each line of `text` is normalised on its
+// own and matched in order; lines that normalisation drops are skipped.  A
+// line that a replacement pair changed across line breaks is matched to the
+// next line of `text`.  Linear in the size of the text.
+std::vector<std::size_t> NormalisedLineOrigins(std::string_view text, std::string_view normalised,
+                                               const ConversionSettings& settings);
+
 }  // namespace tw

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <nlohmann/json.hpp>
+
 #include "tests/run_command.h"
 #include "tests/test_folder.h"
 #include "text/files.h"
@@ -94,6 +96,161 @@ TEST(Cli, OutputThatCannotBeWrittenExitsOneAndNamesIt) {
   EXPECT_NE(r.err.find("TW01.log"), std::string::npos) << r.err;
 }
 
+TEST(Cli, RefusesToOverwriteTheRawGamebook) {
+  TestFolder out;
+  const std::string manuscript = "Intro\n1\nturn to 2\n2\nThe end.\n";
+  ASSERT_TRUE(WriteFileAtomically(out.path + "X1.txt", manuscript));
+  ASSERT_TRUE(WriteFileAtomically(out.path + "X1.log", manuscript));
+  fs::create_symlink(out.path + "X1.txt", out.path + "link.txt");
+  const std::string base = " --language EN --output-dir " + ShellQuote(out.path);
+  struct Case {
+    std::string args;
+    std::string named;  // both paths appear in the message
+  };
+  const Case cases[] = {
+      {ShellQuote(out.path + "X1.txt") + " --code X1 --preview " + ShellQuote(out.path + "X1.txt"), "X1.txt"},
+      {ShellQuote(out.path + "X1.log") + " --code X1", "X1.log"},
+      {ShellQuote(out.path + "X1.txt") + " --code X1 --preview " + ShellQuote(out.path + "link.txt"), "link.txt"},
+      {ShellQuote(out.path + "link.txt") + " --code X1 --preview " + ShellQuote(out.path + "X1.txt"), "link.txt"},
+      {ShellQuote(out.path + "X1.txt") + " --code X1 --preview " + ShellQuote(out.path + "X1.cpp"), "X1.cpp"},
+  };
+  for (const Case& c : cases) {
+    CommandResult r = RunCommand(Convert(c.args + base), out.path);
+    EXPECT_EQ(r.exitCode, 2) << c.args << "\n" << r.err;
+    EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
+    EXPECT_EQ(out.Names(), (std::vector<std::string>{"X1.log", "X1.txt", "link.txt"})) << c.args;
+    EXPECT_EQ(ReadFile(out.path + "X1.txt"), manuscript);
+    EXPECT_EQ(ReadFile(out.path + "X1.log"), manuscript);
+  }
+}
+
+// Paragraph 2 is written "2." and a link leads to 9.
+const std::string kFaultyBook = "Intro\n1\nturn to 2 or to 9\n2.\nturn to 3\n3\nThe end.\n";
+
+std::string Check(const std::string& args) { return ShellQuote(CliPath()) + " check " + args; }
+
+// Runs a command in the folder, so that file names are as a user types them.
+CommandResult RunIn(const TestFolder& folder, const std::string& command) {
+  return RunCommand("cd " + ShellQuote(folder.path) + " && " + command, folder.path);
+}
+
+TEST(Cli, CheckOfTheSampleSaysNothing) {
+  TestFolder out;
+  CommandResult r = RunCommand(Check(ShellQuote(kSample) + " --language EN --code TW01"), out.path);
+  EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "");
+  EXPECT_TRUE(out.Names().empty());
+}
+
+TEST(Cli, CheckPrintsFindingsAsCompilersDo) {
+  TestFolder out;
+  ASSERT_TRUE(WriteFileAtomically(out.path + "book.txt", kFaultyBook));
+  CommandResult r = RunIn(out, Check("book.txt --language EN"));
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_EQ(r.out.rfind("book.txt:3:9: error: link to paragraph 2, which the book does not have [link-to-missing]\n",
+                        0),
+            0u)
+      << r.out;
+  EXPECT_NE(r.out.find("\nbook.txt:3:17: error: link to 9, but the paragraphs run from 1 to 3 [link-out-of-range]\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("\nbook.txt:4:1: error: paragraph 2 is missing, and this line looks like its number: \"2.\" "
+                       "[paragraph-near-miss]\n    hint: "),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find(": note: "), std::string::npos) << "notes only on request";
+  EXPECT_NE(RunIn(out, Check("book.txt --language EN --notes")).out.find(": note: "), std::string::npos);
+  EXPECT_EQ(out.Names(), std::vector<std::string>{"book.txt"});
+
+  r = RunCommand(Check("missing.txt --language EN"), out.path);
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.err.find("missing.txt"), std::string::npos);
+  EXPECT_EQ(RunIn(out, Check("book.txt --format xml")).exitCode, 2);
+}
+
+TEST(Cli, CheckAsJsonParsesBack) {
+  TestFolder out;
+  ASSERT_TRUE(WriteFileAtomically(out.path + "book.txt", kFaultyBook));
+  CommandResult r = RunIn(out, Check("book.txt --language EN --format json"));
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  nlohmann::json document = nlohmann::json::parse(r.out);
+  EXPECT_EQ(document["file"], "book.txt");
+  const nlohmann::json& findings = document["findings"];
+  ASSERT_EQ(findings.size(), 3u) << r.out;
+  EXPECT_EQ(findings[1]["line"], 3);
+  EXPECT_EQ(findings[1]["column"], 17);
+  EXPECT_EQ(findings[1]["severity"], "error");
+  EXPECT_EQ(findings[1]["code"], "link-out-of-range");
+  EXPECT_EQ(findings[1]["message"], "link to 9, but the paragraphs run from 1 to 3");
+  EXPECT_EQ(findings[2]["code"], "paragraph-near-miss");
+  EXPECT_NE(findings[2]["hint"].get<std::string>().find("alone on its line"), std::string::npos);
+
+  r = RunCommand(Check(ShellQuote(kSample) + " --language EN --code TW01 --format json"), out.path);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_TRUE(nlohmann::json::parse(r.out)["findings"].empty()) << r.out;
+}
+
+TEST(Cli, ConvertWritesTheCheckFileAndRemovesAnOldOne) {
+  TestFolder out;
+  ASSERT_TRUE(WriteFileAtomically(out.path + "book.txt", kFaultyBook));
+  CommandResult r = RunIn(out, Convert("book.txt --code BK01 --language EN"));
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("Gamebook \"BK01.LDV\" has been created !\n", 0), 0u) << r.out;
+  EXPECT_NE(r.err.find("The book check found 3 findings: " + out.path + "BK01.check.txt"), std::string::npos) << r.err;
+  std::string check = ReadFile(out.path + "BK01.check.txt");
+  EXPECT_EQ(check.rfind("book.txt:3:9: error: link to paragraph 2", 0), 0u) << check;
+
+  // The same book mended: the findings of the old one go.
+  ASSERT_TRUE(WriteFileAtomically(out.path + "book.txt", "Intro\n1\nturn to 2\n2\nturn to 1\n"));
+  r = RunIn(out, Convert("book.txt --code BK01 --language EN"));
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(out.Names(), (std::vector<std::string>{"BK01.LDV", "BK01.cpp", "BK01.log", "book.txt"}));
+
+  ASSERT_TRUE(WriteFileAtomically(out.path + "book.txt", kFaultyBook));
+  r = RunIn(out, Convert("book.txt --code BK01 --language EN --quiet"));
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out + r.err, "");
+  EXPECT_TRUE(FileExists(out.path + "BK01.check.txt"));
+}
+
+TEST(Cli, StrictConversionWritesNothingWhenTheCheckFindsAnError) {
+  TestFolder out;
+  ASSERT_TRUE(WriteFileAtomically(out.path + "book.txt", kFaultyBook));
+  CommandResult r = RunIn(out, Convert("book.txt --code BK01 --language EN --strict"));
+  EXPECT_EQ(r.exitCode, 3);
+  EXPECT_NE(r.err.find("book.txt:3:17: error: link to 9"), std::string::npos) << r.err;
+  EXPECT_EQ(out.Names(), std::vector<std::string>{"book.txt"});
+
+  // Warnings alone do not stop it.
+  ASSERT_TRUE(WriteFileAtomically(out.path + "book.txt", "1\nturn to **2** or to 2\n2\nturn to 1\n"));
+  r = RunIn(out, Convert("book.txt --code BK01 --language EN --strict --quiet"));
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(FileExists(out.path + "BK01.LDV"));
+  EXPECT_NE(ReadFile(out.path + "BK01.check.txt").find("[link-not-detected]"), std::string::npos);
+}
+
+TEST(Cli, EncodingOptionAndUtf16ByteOrderMark) {
+  TestFolder out;
+  ASSERT_TRUE(WriteFileAtomically(out.path + "cp.txt", "1\nCaf\xE9, turn to 2\n2\nturn to 1\n"));
+  EXPECT_EQ(RunIn(out, Check("cp.txt --language EN")).exitCode, 1);
+  CommandResult r = RunIn(out, Check("cp.txt --language EN --encoding windows-1252"));
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  ASSERT_EQ(RunIn(out, Convert("cp.txt --code CP01 --language EN --no-accents --encoding windows-1252 --quiet")).exitCode,
+            0);
+  EXPECT_NE(ReadFile(out.path + "CP01.LDV").find("Caf\xE9,"), std::string::npos);
+
+  // "Unicode text" of a word processor: UTF-16, little end first, with its mark.
+  std::string utf16 = "\xFF\xFE";
+  for (char c : std::string("1\nturn to 2\n2\nturn to 1\n")) utf16 += std::string{c, '\0'};
+  ASSERT_TRUE(WriteFileAtomically(out.path + "u16.txt", utf16));
+  r = RunIn(out, Check("u16.txt --language EN"));
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  ASSERT_EQ(RunIn(out, Convert("u16.txt --code U16 --language EN --quiet")).exitCode, 0);
+  EXPECT_NE(ReadFile(out.path + "U16.log").find("Found 2 paragraphs"), std::string::npos);
+}
+
 TEST(Cli, HelpAndVersionSucceed) {
   TestFolder out;
   EXPECT_EQ(RunCommand(ShellQuote(CliPath()) + " --help", out.path).exitCode, 0);
@@ -117,7 +274,7 @@ TEST(Cli, UnknownOrMissingCommandIsNamedWithTheCommands) {
     CommandResult r = RunCommand(ShellQuote(CliPath()) + c.args, out.path);
     EXPECT_EQ(r.exitCode, 2) << c.args;
     EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("convert and manual"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("convert, check and manual"), std::string::npos) << r.err;
   }
   EXPECT_TRUE(out.Names().empty());
 }

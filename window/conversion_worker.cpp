@@ -38,11 +38,18 @@ ConversionWorker::ConversionWorker(QObject* parent) : QObject(parent) {}
 
 ConversionWorker::~ConversionWorker() { Abandon(); }
 
-void ConversionWorker::Start(ConversionSettings settings, JobOptions options) {
+void ConversionWorker::Start(ConversionSettings settings, JobOptions options, std::string fileBytes,
+                             std::string checkPath) {
   link_ = std::make_shared<WorkerLink>();
   link_->receiver = this;
   std::shared_ptr<WorkerLink> link = link_;
-  auto run = [link, settings = std::move(settings), options]() mutable {
+  auto run = [link, settings = std::move(settings), options, fileBytes = std::move(fileBytes),
+              checkPath = std::move(checkPath)]() mutable {
+    auto results = std::make_shared<WorkerResults>();
+    results->checkPath = checkPath;
+    results->findings = WithoutNotes(CheckBook(settings, fileBytes.empty() ? nullptr : &fileBytes));
+    fileBytes = std::string();
+    const std::string rawName = settings.inputPath;
     ConversionSink sink;
     sink.stop = &link->stop;
     sink.status = [link](ConversionStage stage, const std::string& text) {
@@ -59,10 +66,14 @@ void ConversionWorker::Start(ConversionSettings settings, JobOptions options) {
         if (link->receiver) emit link->receiver->Progress(link->progress.load());
       });
     };
-    sink.done = [link](ConversionResults results) {
-      auto shared = std::make_shared<ConversionResults>(std::move(results));
-      link->Post([link, shared] {
-        if (link->receiver) emit link->receiver->Done(shared);
+    sink.done = [link, results, rawName](ConversionResults conversion) {
+      results->conversion = std::move(conversion);
+      // Like the book's files, the findings are written only by a job that was not stopped.
+      if (!results->conversion.stopped && !results->conversion.refused && !link->stop.load()) {
+        SaveCheckFile(results->checkPath, rawName, results->findings, &results->checkError);
+      }
+      link->Post([link, results] {
+        if (link->receiver) emit link->receiver->Done(results);
       });
     };
     RunConversion(std::move(settings), sink, options);

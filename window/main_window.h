@@ -39,6 +39,7 @@ class QTreeWidget;
 namespace tw::ui {
 
 class ConversionWorker;
+struct WorkerResults;
 class UpDown;
 
 // The pauses that let the user follow each step of a conversion.
@@ -141,8 +142,8 @@ class MainWindow : public QDialog {
   void SetInputsEnabled(bool enabled);
   void OnEmptyLinesChanged(const QString& text);
   void OnConversionStatus(const QString& text);
-  void OnConversionDone(std::shared_ptr<ConversionResults> results);
-  void ShowSummary(const ConversionResults& results, const std::string& bookCode);
+  void OnConversionDone(std::shared_ptr<WorkerResults> results);
+  void ShowSummary(const WorkerResults& results, const std::string& bookCode);
   void ReportStartupProblem(const QString& text);
   void SelectAllInCodeBox();
   void OnTocActivated(int row);

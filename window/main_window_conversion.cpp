@@ -18,6 +18,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
+#include "conversion/book_check.h"
 #include "conversion/conversion_request.h"
 #include "conversion/conversion_summary.h"
 #include "settings/language_selection.h"
@@ -95,32 +96,55 @@ void MainWindow::StartConversion() {
     CentredMessageBox(this, lines.join(QLatin1Char('\r')), kCaption, QMessageBox::Warning, QMessageBox::Ok);
     return;
   }
+  OutputPaths paths = ConversionOutputPaths(prepared.settings);
+  std::string clash = OutputClash(prepared.settings.inputPath, {paths.log, paths.cpp, paths.ldv, paths.check});
+  if (!clash.empty()) {
+    CentredMessageBox(this, FromPath(clash), kCaption, QMessageBox::Warning, QMessageBox::Ok);
+    return;
+  }
+  std::string fileBytes;
+  ReadWholeFile(prefs_.input, fileBytes);  // the check points into the file as it is now
   runningBookCode_ = prefs_.output;
   EnterProcessingState();
-  worker_->Start(std::move(prepared.settings), env_.job);
+  worker_->Start(std::move(prepared.settings), env_.job, std::move(fileBytes), paths.check);
 }
 
 void MainWindow::OnConversionStatus(const QString& text) { status->setText(text); }
 
-void MainWindow::OnConversionDone(std::shared_ptr<ConversionResults> results) {
+void MainWindow::OnConversionDone(std::shared_ptr<WorkerResults> results) {
   QThread::msleep(static_cast<unsigned long>(std::max(0, env_.donePauseMs)));
   worker_->Release();
-  if (results->stopped) return;
-  cppText_ = std::move(results->cppText);
-  ldvBytes_ = std::move(results->ldvBytes);
-  toc_ = std::move(results->toc);
-  RefreshWindow();
+  ConversionResults& conversion = results->conversion;
+  if (conversion.stopped) return;
+  if (!conversion.refused) {
+    cppText_ = std::move(conversion.cppText);
+    ldvBytes_ = std::move(conversion.ldvBytes);
+    toc_ = std::move(conversion.toc);
+    RefreshWindow();
+  }
   EnterReadyState();
   ShowSummary(*results, runningBookCode_);
   emit ConversionFinished();
 }
 
-void MainWindow::ShowSummary(const ConversionResults& results, const std::string& code) {
-  ConversionSummary summary = SummarizeConversion(results, code);
+void MainWindow::ShowSummary(const WorkerResults& results, const std::string& code) {
+  const ConversionResults& conversion = results.conversion;
   QStringList lines;
-  for (const std::string& line : summary.lines) lines.push_back(FromProgramText(line));
-  CentredMessageBox(this, lines.join(QLatin1Char('\r')), kCaption,
-                    summary.failed ? QMessageBox::Warning : QMessageBox::Information, QMessageBox::Ok);
+  bool warn = true;
+  if (conversion.refused) {
+    for (const std::string& e : conversion.errors) lines.push_back(FromPath(e));
+  } else {
+    ConversionSummary summary = SummarizeConversion(conversion, code);
+    for (const std::string& line : summary.lines) lines.push_back(FromProgramText(line));
+    warn = summary.failed || !results.findings.empty() || !results.checkError.empty();
+    if (!results.findings.empty()) {
+      std::string name = results.checkPath.substr(results.checkPath.rfind(kPathSeparator) + 1);
+      lines.push_back(FromPath(FindingsLine(results.findings.size(), "\"" + name + "\"")));
+    }
+    if (!results.checkError.empty()) lines.push_back(FromPath(results.checkError));
+  }
+  CentredMessageBox(this, lines.join(QLatin1Char('\r')), kCaption, warn ? QMessageBox::Warning : QMessageBox::Information,
+                    QMessageBox::Ok);
 }
 
 }  // namespace tw::ui

@@ -293,6 +293,38 @@ TEST_F(WindowTest, AFileThatCouldNotBeWrittenIsNeverReportedAsCreated) {
   EXPECT_FALSE(box->text.contains("has been created"));
 }
 
+TEST_F(WindowTest, TheBookCheckFindingsAreNamedInTheSummary) {
+  const std::string broken = "1\nGo on: turn to 2.\n2\nTurn to 7.\n";
+  OpenWithBook(broken, "EN");
+  ASSERT_TRUE(Convert());
+  ASSERT_NE(LastBox(), nullptr);
+  EXPECT_EQ(LastBox()->icon, QMessageBox::Warning);
+  EXPECT_TRUE(LastBox()->text.startsWith("Gamebook \"DF01.LDV\" has been created !\r")) << qPrintable(LastBox()->text);
+  EXPECT_TRUE(LastBox()->text.endsWith("\rThe book check found 1 finding: \"DF01.check.txt\"")) << qPrintable(LastBox()->text);
+  EXPECT_NE(ReadFile(Books() + "DF01.check.txt").find("[link-out-of-range]"), std::string::npos);
+
+  // Mended, the book converts without findings, and the old check file goes.
+  WriteBook("book.txt", "1\nGo on: turn to 2.\n2\nThe end.\n");
+  window->RefreshWindow();
+  ASSERT_TRUE(Convert());
+  EXPECT_EQ(LastBox()->icon, QMessageBox::Information);
+  EXPECT_FALSE(LastBox()->text.contains("book check"));
+  EXPECT_FALSE(FileExists(Books() + "DF01.check.txt"));
+}
+
+TEST_F(WindowTest, AnOutputThatWouldReplaceTheBookIsRefused) {
+  Preferences prefs;
+  prefs.input = WriteBook("DF01.log", "1\nThe only paragraph.\n");
+  Remember(prefs);
+  Open();
+  Click("ID_CREATE");
+  EXPECT_FALSE(window->Converting());
+  ASSERT_NE(LastBox(), nullptr);
+  EXPECT_TRUE(LastBox()->text.contains(FromPath(prefs.input))) << qPrintable(LastBox()->text);
+  EXPECT_EQ(ReadFile(prefs.input), "1\nThe only paragraph.\n");
+  EXPECT_FALSE(FileExists(Books() + "DF01.LDV"));
+}
+
 TEST_F(WindowTest, ABookCodeThatCannotNameAFileIsRefusedBeforeConverting) {
   OpenWithBook(kSmallBook);
   Find<QLineEdit>("ID_BOOK_CODE")->setText("a/b");

@@ -1,0 +1,80 @@
+#include "conversion/book_check.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "conversion/book_check_book.h"
+#include "text/files.h"
+#include "text/text.h"
+
+namespace tw {
+
+std::vector<Finding> CheckBook(const ConversionSettings& settings, const std::string* fileBytes,
+                               RawEncoding encoding) {
+  std::vector<Finding> findings;
+  if (fileBytes != nullptr && IsNotText(*fileBytes, findings)) return findings;
+  const CheckedBook book = ReadBook(settings);
+  CheckParagraphs(book, findings);
+  CheckLinks(book, findings);
+  CheckFightsAndLuck(book, findings);
+  if (fileBytes != nullptr) CheckEncoding(*fileBytes, encoding, findings);
+  CheckPictures(book, findings);
+  SortFindings(findings);
+  return findings;
+}
+
+void SortFindings(std::vector<Finding>& findings) {
+  std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
+    return a.line != b.line ? a.line < b.line : a.column < b.column;
+  });
+}
+
+std::string_view SeverityName(Severity severity) {
+  switch (severity) {
+    case Severity::Error: return "error";
+    case Severity::Warning: return "warning";
+    case Severity::Note: return "note";
+  }
+  return "note";
+}
+
+std::string FindingText(const std::string& rawName, const Finding& f) {
+  std::string place = rawName + ":";
+  if (f.line > 0) place += NumberText(f.line) + ":" + NumberText(f.column) + ":";
+  std::string text = place + " " + std::string(SeverityName(f.severity)) + ": " + f.message + " [" + f.code + "]\n";
+  if (!f.hint.empty()) text += "    hint: " + f.hint + "\n";
+  return text;
+}
+
+std::vector<Finding> WithoutNotes(std::vector<Finding> findings) {
+  std::erase_if(findings, [](const Finding& f) { return f.severity == Severity::Note; });
+  return findings;
+}
+
+bool HasFindings(const std::vector<Finding>& findings, bool warnings) {
+  return std::any_of(findings.begin(), findings.end(), [warnings](const Finding& f) {
+    return f.severity == Severity::Error || (warnings && f.severity == Severity::Warning);
+  });
+}
+
+bool SaveCheckFile(const std::string& path, const std::string& rawName, const std::vector<Finding>& findings,
+                   std::string* error) {
+  if (findings.empty()) {
+    std::error_code ec;
+    std::filesystem::remove(path, ec);  // false without error when there was none
+    if (ec && error != nullptr) *error = path + ": " + ec.message();
+    return !ec;
+  }
+  std::string text;
+  for (const Finding& f : findings) text += FindingText(rawName, f);
+  return WriteFileAtomically(path, text, error);
+}
+
+std::string FindingsLine(std::size_t count, std::string_view where) {
+  return "The book check found " + std::to_string(count) + (count == 1 ? " finding: " : " findings: ") +
+         std::string(where);
+}
+
+}  // namespace tw

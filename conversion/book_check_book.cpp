@@ -1,0 +1,126 @@
+#include "conversion/book_check_book.h"
+
+#include <algorithm>
+#include <climits>
+#include <iterator>
+
+#include "conversion/fight_marks.h"
+#include "conversion/goto_marks.h"
+#include "conversion/luck_marks.h"
+#include "conversion/normalise.h"
+#include "conversion/screen_format.h"
+#include "text/codepage.h"
+#include "text/text.h"
+
+namespace tw {
+
+std::string_view LineIndex::operator[](std::size_t i) const {
+  if (i >= starts.size()) return {};
+  std::size_t end = i + 1 < starts.size() ? starts[i + 1] - 1 : text.size();
+  if (i + 1 == starts.size() && end > starts[i] && text[end - 1] == '\n') --end;
+  return text.substr(starts[i], end - starts[i]);
+}
+
+std::size_t LineIndex::LineOf(std::size_t offset) const {
+  if (starts.empty()) return 0;
+  auto it = std::upper_bound(starts.begin(), starts.end(), offset);
+  return static_cast<std::size_t>(it - starts.begin()) - 1;
+}
+
+LineIndex IndexLines(std::string_view text) {
+  LineIndex index;
+  index.text = text;
+  for (std::size_t start = 0; start < text.size();) {
+    index.starts.push_back(start);
+    std::size_t lf = text.find('\n', start);
+    if (lf == std::string_view::npos) break;
+    start = lf + 1;
+  }
+  return index;
+}
+
+CheckedBook ReadBook(const ConversionSettings& s) {
+  CheckedBook book;
+  book.settings = &s;
+  book.raw = s.rawText;
+  book.rawLines = IndexLines(book.raw);
+  // The stages in the order the job runs them.
+  const std::string folded = (s.removeAccents || s.decomposeLigatures)
+                                 ? FoldCharacters(s.rawText, s.removeAccents, s.decomposeLigatures)
+                                 : s.rawText;
+  book.normalised = NormaliseText(folded, s);
+  book.normLines = IndexLines(book.normalised);
+  book.normToRaw = NormalisedLineOrigins(folded, book.normalised, s);
+  const std::string lucky = InsertLuckMarks(InsertGotoMarks(book.normalised, s.delimiters), s.luckPhrase);
+  book.marked = InsertFightMarks(lucky, s.skillWord, s.staminaWord);
+  book.markedLines = IndexLines(book.marked);
+  book.markedToNorm = FightLineOrigins(lucky, book.marked, s.skillWord, s.staminaWord);
+  book.formatted = FormatForScreen(book.marked);
+  book.table = FindParagraphs(book.formatted);
+  book.numberLines = IndexNumberLines(book.formatted, "\n");
+  book.npar = ParagraphCount(book.table);
+  for (std::int64_t n = 1; n <= book.npar; ++n) {
+    if (book.table.found[static_cast<std::size_t>(n)]) {
+      book.starts.emplace_back(static_cast<std::size_t>(book.table.entries[static_cast<std::size_t>(n)]), n);
+    }
+  }
+  book.delimiters = ParseDelimiterList(s.delimiters);
+  return book;
+}
+
+std::size_t RawLineOfNorm(const CheckedBook& book, std::size_t normLine) {
+  if (book.normToRaw.empty()) return 0;
+  return book.normToRaw[std::min(normLine, book.normToRaw.size() - 1)];
+}
+
+std::size_t NormLineOfMarked(const CheckedBook& book, std::size_t offset) {
+  if (book.markedToNorm.empty()) return 0;
+  std::size_t line = book.markedLines.LineOf(std::min(offset, book.marked.empty() ? 0 : book.marked.size() - 1));
+  return book.markedToNorm[std::min(line, book.markedToNorm.size() - 1)];
+}
+
+std::size_t RawLineOfMarked(const CheckedBook& book, std::size_t offset) {
+  return RawLineOfNorm(book, NormLineOfMarked(book, offset));
+}
+
+Finding FindingAt(const CheckedBook& book, std::size_t rawLine, std::string_view needle, Severity severity,
+                  std::string code, std::string message, std::string hint, std::size_t from) {
+  Finding f;
+  f.severity = severity;
+  f.code = std::move(code);
+  f.message = std::move(message);
+  f.hint = std::move(hint);
+  if (book.rawLines.size() == 0) {
+    f.line = 1;
+    f.column = 1;
+    return f;
+  }
+  rawLine = std::min(rawLine, book.rawLines.size() - 1);
+  std::string_view line = book.rawLines[rawLine];
+  std::size_t at = needle.empty() || from > line.size() ? kNotFound : FindText(line, needle, from);
+  if (at == kNotFound) {
+    at = line.find_first_not_of(' ');
+    if (at == std::string_view::npos) at = 0;
+  }
+  f.line = static_cast<std::int64_t>(rawLine) + 1;
+  f.column = static_cast<std::int64_t>(at) + 1;
+  return f;
+}
+
+std::size_t NearRawOffset(std::size_t offset) {
+  constexpr std::size_t kSlack = 8;
+  return offset > kSlack ? offset - kSlack : 0;
+}
+
+std::int64_t ParagraphAt(const CheckedBook& book, std::size_t offset) {
+  auto it = std::upper_bound(book.starts.begin(), book.starts.end(), std::make_pair(offset, INT64_MAX));
+  return it == book.starts.begin() ? 0 : std::prev(it)->second;
+}
+
+std::size_t NumberLineOffset(const CheckedBook& book, std::int64_t paragraph) {
+  return static_cast<std::size_t>(book.table.entries[static_cast<std::size_t>(paragraph)]);
+}
+
+std::string Quote(std::string_view text) { return "\"" + Windows1252ToUtf8(text) + "\""; }
+
+}  // namespace tw

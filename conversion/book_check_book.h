@@ -1,0 +1,90 @@
+// The book as the check sees it: the raw text and what the conversion's
+// stages make of it, with the maps that lead each line of a stage's output
+// back to the raw line it came from.  Built once by CheckBook and shared by
+// the families of checks, which only read it.  For the check's own units;
+// pure functions of their inputs (the picture check reads the bitmap
+// folder), callable from any thread.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "conversion/book_check.h"
+#include "conversion/number_lines.h"
+#include "conversion/paragraphs.h"
+
+namespace tw {
+
+// Line starts of a text split at LF; a text ending with LF has no empty
+// last line.
+struct LineIndex {
+  std::vector<std::size_t> starts;
+  std::string_view text;
+  std::size_t size() const { return starts.size(); }
+  std::string_view operator[](std::size_t i) const;
+  std::size_t LineOf(std::size_t offset) const;  // the line that holds a 0-based offset
+};
+LineIndex IndexLines(std::string_view text);
+
+struct CheckedBook {
+  const ConversionSettings* settings = nullptr;
+  std::string raw;         // the raw text, Windows-1252, as decoded
+  LineIndex rawLines;      // CR before LF left on the line
+  std::string normalised;  // stages 1 and 2
+  LineIndex normLines;
+  std::vector<std::size_t> normToRaw;
+  std::string marked;      // stages 3 to 5
+  LineIndex markedLines;
+  std::vector<std::size_t> markedToNorm;
+  std::string formatted;   // stage 6: the marked text with some blanks made LFs
+  ParagraphTable table;    // stage 7, positions in the formatted text
+  NumberLineIndex numberLines;  // of the formatted text
+  std::int64_t npar = 0;
+  std::vector<std::pair<std::size_t, std::int64_t>> starts;  // found paragraphs: (digit offset, number)
+  std::vector<std::string> delimiters;
+};
+
+CheckedBook ReadBook(const ConversionSettings& settings);
+
+// The raw line of a normalised line, or of an offset of the marked (and
+// formatted) text.
+std::size_t RawLineOfNorm(const CheckedBook& book, std::size_t normLine);
+std::size_t RawLineOfMarked(const CheckedBook& book, std::size_t offset);
+// The normalised line of an offset of the marked (and formatted) text.
+std::size_t NormLineOfMarked(const CheckedBook& book, std::size_t offset);
+
+// A finding at a raw line (0-based); the column is where `needle`
+// (Windows-1252) stands in it at or after 0-based `from`, else its first
+// character that is not blank.
+Finding FindingAt(const CheckedBook& book, std::size_t rawLine, std::string_view needle, Severity severity,
+                  std::string code, std::string message, std::string hint = "", std::size_t from = 0);
+
+// Where to start looking in the raw line for what stands at `offset` of its
+// normalised line: a little before, as folding may have made the normalised
+// line longer; collapsed blanks made it shorter, which the search forward covers.
+std::size_t NearRawOffset(std::size_t offset);
+
+// The paragraph that holds an offset of the formatted text: the last found
+// paragraph whose number line starts at or before it (0: the introduction).
+std::int64_t ParagraphAt(const CheckedBook& book, std::size_t offset);
+
+// The formatted-text offset of the first digit of a found paragraph's number line.
+std::size_t NumberLineOffset(const CheckedBook& book, std::int64_t paragraph);
+
+// Windows-1252 text quoted for a message in UTF-8.
+std::string Quote(std::string_view text);
+
+// The families of checks.
+void CheckParagraphs(const CheckedBook& book, std::vector<Finding>& findings);
+void CheckLinks(const CheckedBook& book, std::vector<Finding>& findings);
+void CheckFightsAndLuck(const CheckedBook& book, std::vector<Finding>& findings);
+void CheckPictures(const CheckedBook& book, std::vector<Finding>& findings);
+void CheckEncoding(const std::string& fileBytes, RawEncoding encoding, std::vector<Finding>& findings);
+// True, with its finding, when the file is no text at all: the other checks
+// would only add noise then.
+bool IsNotText(const std::string& fileBytes, std::vector<Finding>& findings);
+
+}  // namespace tw

@@ -1,0 +1,125 @@
+// Encoding checks: files that are no text, bytes that are no UTF-8, and
+// characters that the code page lacks.
+#include <map>
+
+#include "conversion/book_check_book.h"
+#include "text/codepage.h"
+#include "text/text.h"
+
+namespace tw {
+namespace {
+
+constexpr char32_t kReplacementCharacter = 0xFFFD;
+
+struct Place {
+  std::int64_t line = 0, column = 0;
+};
+
+struct LostCharacter {
+  Place first;
+  std::int64_t count = 0;
+};
+
+bool HasWindows1252Form(char32_t c) {
+  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return true;
+  if (c == '?') return true;
+  return WideToWindows1252(std::u32string_view(&c, 1)) != "?";
+}
+
+// Bytes that could be Windows-1252 text: no byte the code page leaves
+// undefined and no control character but tab, line breaks and form feed.
+bool ReadsAsWindows1252(std::string_view bytes) {
+  for (char ch : bytes) {
+    auto b = static_cast<unsigned char>(ch);
+    if (b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D) return false;
+    if (b < 32 && b != '\t' && b != '\n' && b != '\r' && b != '\f') return false;
+  }
+  return true;
+}
+
+// Accents that follow their letter as characters of their own (decomposed text).
+bool IsCombiningMark(char32_t c) { return c >= 0x300 && c <= 0x36F; }
+
+std::string CodePoint(char32_t c) {
+  static const char* digits = "0123456789ABCDEF";
+  std::string hex;
+  for (int shift = c > 0xFFFF ? 20 : 12; shift >= 0; shift -= 4) hex.push_back(digits[(c >> shift) & 0xF]);
+  return "U+" + hex;
+}
+
+Finding At(Place place, Severity severity, std::string code, std::string message, std::string hint) {
+  Finding f;
+  f.line = place.line;
+  f.column = place.column;
+  f.severity = severity;
+  f.code = std::move(code);
+  f.message = std::move(message);
+  f.hint = std::move(hint);
+  return f;
+}
+
+}  // namespace
+
+bool IsNotText(const std::string& bytes, std::vector<Finding>& findings) {
+  std::string kind;
+  if (bytes.rfind("PK\x03\x04", 0) == 0) {
+    kind = "a ZIP-based document (such as .docx, .odt or .epub)";
+  } else if (bytes.rfind("%PDF", 0) == 0) {
+    kind = "a PDF document";
+  } else if (bytes.rfind("{\\rtf", 0) == 0) {
+    kind = "an RTF document";
+  } else if (!HasUtf16Bom(bytes) && bytes.find('\0') != std::string::npos) {
+    kind = "a file that holds NUL bytes (a binary file, or UTF-16 text without a byte-order mark)";
+  }
+  if (kind.empty()) return false;
+  findings.push_back(At(Place{}, Severity::Error, "not-text", "the raw gamebook is " + kind + ", not plain text",
+                        "export the book as plain text (.txt, UTF-8) from the program that made it"));
+  return true;
+}
+
+void CheckEncoding(const std::string& bytes, RawEncoding encoding, std::vector<Finding>& findings) {
+  const bool utf16 = HasUtf16Bom(bytes);
+  if (!utf16 && encoding == RawEncoding::Windows1252) return;  // every byte is a character
+  // A real U+FFFD in the file is a lost character; without one, each stands
+  // for a malformed sequence.
+  const bool malformedMeansFffd = !utf16 && bytes.find("\xEF\xBF\xBD") == std::string::npos;
+  const std::u32string wide = utf16 ? DecodeUtf16(bytes) : Utf8ToWide(DropUtf8Bom(bytes));
+  std::map<char32_t, LostCharacter> lost;
+  Place place{1, 1};
+  Place firstMalformed;
+  std::int64_t malformed = 0;
+  bool otherNonAscii = false;  // a sequence that did read as UTF-8
+  for (char32_t c : wide) {
+    if (c >= 0x80 && c != kReplacementCharacter) otherNonAscii = true;
+    if (c == kReplacementCharacter && malformedMeansFffd) {
+      if (malformed++ == 0) firstMalformed = place;
+    } else if (!HasWindows1252Form(c)) {
+      LostCharacter& l = lost[c];
+      if (l.count++ == 0) l.first = place;
+    }
+    if (c == '\n') {
+      ++place.line;
+      place.column = 1;
+    } else {
+      ++place.column;
+    }
+  }
+  if (malformed > 0) {
+    findings.push_back(At(firstMalformed, Severity::Error, "not-utf8",
+                          "the file is not valid UTF-8: " + NumberText(malformed) + " malformed sequence" +
+                              (malformed == 1 ? "" : "s") + ", the first here; each became \"?\"",
+                          !otherNonAscii && ReadsAsWindows1252(bytes) ? "the file reads as Windows-1252 text: use --encoding windows-1252"
+                                                    : "save the file as UTF-8"));
+  }
+  for (const auto& [c, l] : lost) {
+    const std::string shown = c < 0x20 || c == kReplacementCharacter ? "" : " \"" + WideToUtf8(std::u32string(1, c)) + "\"";
+    findings.push_back(At(l.first, Severity::Warning, "char-lost",
+                          "the character " + CodePoint(c) + shown + " has no Windows-1252 form and became \"?\" (" +
+                              NumberText(l.count) + (l.count == 1 ? " time)" : " times)"),
+                          IsCombiningMark(c)
+                              ? "an accent written apart from its letter: write the accented letter as one character"
+                              : "replace it in the raw gamebook with a character the handheld can show"));
+  }
+}
+
+}  // namespace tw

@@ -1,0 +1,170 @@
+// Link checks: where the goto marks lead, and the redirections that got none.
+#include <algorithm>
+#include <cstdint>
+
+#include "conversion/book_check_book.h"
+#include "text/files.h"
+#include "text/text.h"
+
+namespace tw {
+namespace {
+
+bool IsWordByte(char c) {
+  auto b = static_cast<unsigned char>(c);
+  return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || b >= 0xC0 || IsDigit(c);
+}
+
+// Words that stand between a delimiter and its number in "turn to paragraph 2".
+bool IsNumberNoun(std::string_view word) {
+  const std::string upper = UpperText(word);
+  for (std::string_view noun : {"PARAGRAPH", "PARAGRAPHE", "SECTION", "CHAPTER", "CHAPITRE", "NUMBER", "NUMERO",
+                                "NUM\xC9RO", "NO", "N\xB0"}) {
+    if (upper == noun) return true;
+  }
+  return false;
+}
+
+bool IsMarkup(char c) { return c == '*' || c == '_' || c == '\xA7' || c == '#' || c == '[' || c == '(' || c == '`'; }
+
+// After "w ": markup then a digit ("**§3**"), or a noun, a blank, maybe
+// markup, then a digit ("paragraph 2").  The end of what was written, or 0.
+std::size_t HiddenNumberEnd(std::string_view line, std::size_t from) {
+  std::size_t i = from;
+  while (i < line.size() && IsMarkup(line[i])) ++i;
+  if (i > from && i < line.size() && IsDigit(line[i])) return i + 1;
+  std::size_t wordEnd = from;
+  while (wordEnd < line.size() && IsWordByte(line[wordEnd]) && !IsDigit(line[wordEnd])) ++wordEnd;
+  if (wordEnd == from || wordEnd >= line.size() || !IsNumberNoun(line.substr(from, wordEnd - from))) return 0;
+  i = wordEnd;
+  if (i < line.size() && line[i] == '.') ++i;
+  if (i >= line.size() || line[i] != ' ') return 0;
+  ++i;
+  while (i < line.size() && IsMarkup(line[i])) ++i;
+  return i < line.size() && IsDigit(line[i]) ? i + 1 : 0;
+}
+
+// Each place where `word` starts a word of `line`.
+template <typename Visit>
+void ForEachWord(std::string_view line, std::string_view word, Visit visit) {
+  for (std::size_t at = FindText(line, word); at != kNotFound; at = FindText(line, word, at + 1)) {
+    if (at > 0 && IsWordByte(line[at - 1])) continue;
+    visit(at);
+  }
+}
+
+void SplitAndHiddenLinks(const CheckedBook& book, std::vector<Finding>& findings) {
+  for (std::size_t i = 0; i < book.normLines.size(); ++i) {
+    std::string_view line = book.normLines[i];
+    for (const std::string& w : book.delimiters) {
+      ForEachWord(line, w, [&](std::size_t at) {
+        const std::size_t after = at + w.size();
+        std::string_view rest = TrimTrailingBlanks(line.substr(after));
+        if (rest.empty() && i + 1 < book.normLines.size() && !book.normLines[i + 1].empty() &&
+            IsDigit(book.normLines[i + 1][0])) {
+          findings.push_back(FindingAt(book, RawLineOfNorm(book, i), w, Severity::Warning, "link-split",
+                                       "the delimiter " + Quote(w) + " ends the line and its number " +
+                                           Quote(book.normLines[i + 1]) + " starts the next, so it is no link",
+                                       "join the two lines", NearRawOffset(at)));
+          return;
+        }
+        if (after >= line.size() || line[after] != ' ') return;
+        const std::size_t end = HiddenNumberEnd(line, after + 1);
+        if (end == 0) return;
+        std::size_t digitsEnd = end;
+        while (digitsEnd < line.size() && IsDigit(line[digitsEnd])) ++digitsEnd;
+        std::size_t writtenEnd = digitsEnd;  // with the markup that closes the number
+        while (writtenEnd < line.size() && (line[writtenEnd] == '*' || line[writtenEnd] == '_' ||
+                                            line[writtenEnd] == ']' || line[writtenEnd] == ')' ||
+                                            line[writtenEnd] == '`')) {
+          ++writtenEnd;
+        }
+        std::string_view written = line.substr(at, writtenEnd - at);
+        findings.push_back(FindingAt(book, RawLineOfNorm(book, i), w, Severity::Warning, "link-not-detected",
+                                     Quote(written) + " is no link: the number must follow " + Quote(w) +
+                                         " directly or after one blank",
+                                     "write " + Quote(w + " " + std::string(line.substr(end - 1, digitsEnd - end + 1))),
+                                     NearRawOffset(at)));
+      });
+    }
+  }
+}
+
+std::string LanguageOf(const ConversionSettings& s) {
+  std::string base = BaseName(s.languageFile);
+  std::size_t underscore = base.rfind('_');
+  return underscore == std::string::npos ? base : base.substr(underscore + 1);
+}
+
+}  // namespace
+
+void CheckLinks(const CheckedBook& book, std::vector<Finding>& findings) {
+  const std::int64_t npar = book.npar;
+  std::vector<bool> linked(static_cast<std::size_t>(npar) + 2, false);
+  std::vector<bool> wayOn(static_cast<std::size_t>(npar) + 2, false);
+  std::int64_t links = 0;
+  const std::string& text = book.marked;
+  // Links of one line are met in order: each is looked for in the raw line
+  // after the one before, so a line of many links costs no more than its length.
+  std::size_t cursorLine = SIZE_MAX, cursor = 0;
+  for (std::size_t at = text.find('>'); at != std::string::npos; at = text.find('>', at + 1)) {
+    std::size_t end = at + 1;
+    while (end < text.size() && IsDigit(text[end])) ++end;
+    if (end == at + 1) continue;
+    ++links;
+    const std::string digits = text.substr(at + 1, std::min<std::size_t>(end - at - 1, 18));
+    const std::int64_t target = NumberValue(digits);
+    const std::int64_t holder = ParagraphAt(book, at);
+    wayOn[static_cast<std::size_t>(holder)] = true;
+    const std::size_t rawLine = RawLineOfMarked(book, at);
+    if (rawLine != cursorLine) {
+      cursorLine = rawLine;
+      cursor = 0;
+    }
+    auto report = [&](std::string code, std::string message, std::string hint) {
+      Finding f = FindingAt(book, rawLine, digits, Severity::Error, std::move(code), std::move(message),
+                            std::move(hint), cursor);
+      cursor = static_cast<std::size_t>(f.column - 1) + digits.size();
+      findings.push_back(std::move(f));
+    };
+    if (target < 1 || target > npar) {
+      report("link-out-of-range", "link to " + digits + ", but the paragraphs run from 1 to " + NumberText(npar),
+             "check the number, or the paragraphs after " + NumberText(npar));
+    } else if (!book.table.found[static_cast<std::size_t>(target)]) {
+      report("link-to-missing", "link to paragraph " + digits + ", which the book does not have",
+             "see the findings about paragraph " + digits + ", or write it");
+    } else {
+      linked[static_cast<std::size_t>(target)] = true;
+    }
+  }
+  SplitAndHiddenLinks(book, findings);
+
+  if (links == 0) {
+    if (npar >= 2) {
+      const ConversionSettings& s = *book.settings;
+      Finding f;
+      f.severity = Severity::Error;
+      f.code = "no-links";
+      f.message = "no link in " + NumberText(npar) + " paragraphs: no delimiter word " + Quote(s.delimiters) +
+                  " is followed by a number";
+      f.hint = "the words come from the language " + Quote(LanguageOf(s)) +
+               "; for a book in another language choose its language (--language) or give the words that come "
+               "before paragraph numbers (--delimiters)";
+      findings.push_back(std::move(f));
+    }
+    return;
+  }
+  for (const auto& [offset, n] : book.starts) {
+    const std::size_t rawLine = RawLineOfMarked(book, offset);
+    const std::string digits = NumberText(n);
+    if (n > 1 && !linked[static_cast<std::size_t>(n)]) {
+      findings.push_back(FindingAt(book, rawLine, digits, Severity::Note, "unreachable",
+                                   "no link leads to paragraph " + digits));
+    }
+    if (!wayOn[static_cast<std::size_t>(n)]) {
+      findings.push_back(FindingAt(book, rawLine, digits, Severity::Note, "dead-end",
+                                   "paragraph " + digits + " has no link onwards"));
+    }
+  }
+}
+
+}  // namespace tw

@@ -1,0 +1,241 @@
+// Paragraph checks: where the search for number lines went wrong.
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <unordered_map>
+
+#include "conversion/book_check_book.h"
+#include "text/text.h"
+
+namespace tw {
+namespace {
+
+bool IsLetter(char c) {
+  auto b = static_cast<unsigned char>(c);
+  return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || b >= 0xC0 || b == 0x8A || b == 0x8C || b == 0x8E ||
+         b == 0x9A || b == 0x9C || b == 0x9E || b == 0x9F;
+}
+
+bool StartsWithWord(std::string_view upper, std::string_view word) {
+  return upper.size() > word.size() && upper.substr(0, word.size()) == word && upper[word.size()] == ' ';
+}
+
+// The number a line seems to give as a paragraph number without being a
+// number line: "12.", "12 ", " 12", "12:", "§12", "## 12", "**12**",
+// "Section 12", "012".
+std::optional<std::int64_t> NearMissNumber(std::string_view line) {
+  std::string_view s = line;
+  auto trim = [&s] {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  };
+  trim();
+  while (!s.empty() && s.front() == '#') s.remove_prefix(1);
+  for (std::string_view mark : {"**", "__", "*", "_"}) {
+    if (s.size() > 2 * mark.size() && s.substr(0, mark.size()) == mark && s.substr(s.size() - mark.size()) == mark) {
+      s = s.substr(mark.size(), s.size() - 2 * mark.size());
+      break;
+    }
+  }
+  trim();
+  if (!s.empty() && s.front() == '\xA7') s.remove_prefix(1);  // §
+  trim();
+  const std::string upper = UpperText(s);
+  for (std::string_view word : {"SECTION", "PARAGRAPH", "PARAGRAPHE"}) {
+    if (StartsWithWord(upper, word)) {
+      s.remove_prefix(word.size());
+      break;
+    }
+  }
+  trim();
+  if (!s.empty() && (s.back() == '.' || s.back() == ':' || s.back() == ')')) s.remove_suffix(1);
+  if (s.empty() || s.size() > 6 || !std::all_of(s.begin(), s.end(), IsDigit)) return std::nullopt;
+  if (s.size() == line.size()) {  // digits only: a number line unless it has leading zeros
+    if (s[0] != '0') return std::nullopt;
+  }
+  std::int64_t value = NumberValue(s);
+  if (value <= 0) return std::nullopt;
+  return value;
+}
+
+struct ParagraphFacts {
+  const CheckedBook& book;
+  std::int64_t npar;
+  std::vector<std::int64_t> missing;  // below NPAR, then NPAR + 1 and NPAR + 2
+
+  bool IsMissing(std::int64_t m) const {
+    if (m < 1) return false;
+    if (m <= npar) return !book.table.found[static_cast<std::size_t>(m)];
+    return m <= npar + 2;
+  }
+  std::size_t NormLineOf(std::size_t digitOffset) const { return NormLineOfMarked(book, digitOffset); }
+};
+
+// A line holding only a number right after a stat line: "SKILL:" then "7".
+bool EndsLikeStatLine(const CheckedBook& book, std::string_view line) {
+  const std::string upper = UpperText(TrimTrailingBlanks(line));
+  const std::string skill = UpperText(book.settings->skillWord);
+  const std::string stamina = UpperText(book.settings->staminaWord);
+  auto endsWith = [&upper](const std::string& w) {
+    return !w.empty() && upper.size() >= w.size() && upper.compare(upper.size() - w.size(), w.size(), w) == 0;
+  };
+  if (endsWith(skill) || endsWith(stamina)) return true;
+  if (upper.empty() || upper.back() != ':') return false;
+  const bool namesStat = (!skill.empty() && upper.find(skill) != std::string::npos) ||
+                         (!stamina.empty() && upper.find(stamina) != std::string::npos);
+  return namesStat || upper.size() <= 20;
+}
+
+void SearchStopped(const ParagraphFacts& p, std::vector<Finding>& findings) {
+  const CheckedBook& book = p.book;
+  std::int64_t larger = 0;
+  for (const auto& [number, offset] : book.numberLines.lines) {
+    if (static_cast<std::int64_t>(number) > p.npar) ++larger;
+  }
+  if (larger == 0) return;
+  const std::int64_t a = p.npar + 1, b = p.npar + 2;
+  std::size_t rawLine = p.npar > 0 ? RawLineOfMarked(book, NumberLineOffset(book, p.npar)) : 0;
+  findings.push_back(FindingAt(
+      book, rawLine, p.npar > 0 ? NumberText(p.npar) : "", Severity::Error, "search-stopped",
+      "the paragraph search ended at " + NumberText(p.npar) + ": no line holding only " + NumberText(a) + " or " + NumberText(b) +
+          " follows, so " + NumberText(larger) + " numbered line" + (larger == 1 ? " was" : "s were") +
+          " left out of the book",
+      "write " + NumberText(a) + " and " + NumberText(b) + " alone on their lines, after paragraph " + NumberText(p.npar)));
+}
+
+void TooMany(const ParagraphFacts& p, std::vector<Finding>& findings) {
+  if (p.npar <= kMaxParagraphs) return;
+  const std::int64_t first = kMaxParagraphs + 1;
+  std::size_t rawLine = p.book.table.found[static_cast<std::size_t>(first)]
+                            ? RawLineOfMarked(p.book, NumberLineOffset(p.book, first))
+                            : 0;
+  findings.push_back(FindingAt(p.book, rawLine, NumberText(first), Severity::Error, "too-many-paragraphs",
+                               "the book has " + NumberText(p.npar) + " paragraphs; a book file holds at most " +
+                                   NumberText(kMaxParagraphs),
+                               "split the book in two"));
+}
+
+// Number lines of a missing paragraph stand before its predecessor; other
+// lines of a found number repeat it.
+void OrderAndDuplicates(const ParagraphFacts& p, std::vector<Finding>& findings) {
+  const CheckedBook& book = p.book;
+  for (const auto& [number, offset] : book.numberLines.lines) {
+    const auto n = static_cast<std::int64_t>(number);
+    if (n > p.npar + 2) continue;
+    const std::size_t rawLine = RawLineOfMarked(book, static_cast<std::size_t>(offset));
+    const std::string digits = NumberText(n);
+    if (p.IsMissing(n)) {
+      // The search for n starts after the last paragraph found below it.
+      auto after = std::upper_bound(book.starts.begin(), book.starts.end(), n,
+                                    [](std::int64_t v, const auto& s) { return v < s.second; });
+      const std::string before = after == book.starts.begin() ? "0" : NumberText(std::prev(after)->second);
+      findings.push_back(FindingAt(book, rawLine, digits, Severity::Error, "paragraph-out-of-order",
+                                   "paragraph " + digits + " stands before paragraph " + before +
+                                       ", the last one found below it, so the search passes over it",
+                                   "move paragraph " + digits + " after paragraph " + before));
+      continue;
+    }
+    if (NumberLineOffset(book, n) == static_cast<std::size_t>(offset)) continue;
+    const std::size_t firstLine = RawLineOfMarked(book, NumberLineOffset(book, n)) + 1;
+    findings.push_back(FindingAt(book, rawLine, digits, Severity::Warning, "paragraph-duplicate",
+                                 "a second line holding only " + digits + "; paragraph " + digits +
+                                     " starts at line " + NumberText(static_cast<std::int64_t>(firstLine))));
+  }
+}
+
+void StatLineNumbers(const ParagraphFacts& p, std::vector<Finding>& findings) {
+  const CheckedBook& book = p.book;
+  for (const auto& [offset, n] : book.starts) {
+    const std::size_t normLine = p.NormLineOf(offset);
+    if (normLine == 0 || !EndsLikeStatLine(book, book.normLines[normLine - 1])) continue;
+    const std::string digits = NumberText(n);
+    findings.push_back(FindingAt(book, RawLineOfNorm(book, normLine), digits, Severity::Warning, "stat-line-number",
+                                 "the line holding only " + digits + " was taken as paragraph " + digits +
+                                     ", but it follows a line that ends like a score",
+                                 "put the score on the line of its word, as in \"STAMINA: " + digits + "\""));
+  }
+}
+
+void NearMisses(const ParagraphFacts& p, std::vector<Finding>& findings) {
+  const CheckedBook& book = p.book;
+  for (std::size_t i = 0; i < book.normLines.size(); ++i) {
+    std::optional<std::int64_t> n = NearMissNumber(book.normLines[i]);
+    if (!n || !p.IsMissing(*n)) continue;
+    const std::string digits = NumberText(*n);
+    findings.push_back(FindingAt(book, RawLineOfNorm(book, i), digits, Severity::Error, "paragraph-near-miss",
+                                 "paragraph " + digits + " is missing, and this line looks like its number: " +
+                                     Quote(book.normLines[i]),
+                                 "write the number alone on its line, with nothing before or after it"));
+  }
+}
+
+// A missing number that ends another line, between the paragraphs found
+// around it: "au 84.10", "au 48).8", or "107287" where 107287 is no
+// paragraph at all.
+void GluedNumbers(const ParagraphFacts& p, std::vector<Finding>& findings) {
+  const CheckedBook& book = p.book;
+  if (p.missing.empty()) return;
+  std::uint64_t highest = 0;
+  for (const auto& line : book.numberLines.lines) highest = std::max(highest, line.first);
+  // Each gap between found paragraphs is scanned once for the numbers missing in it.
+  std::map<std::size_t, std::vector<std::int64_t>> gaps;  // first normalised line -> missing numbers
+  std::map<std::size_t, std::size_t> gapEnds;
+  for (std::int64_t m : p.missing) {
+    auto after = std::upper_bound(book.starts.begin(), book.starts.end(), m,
+                                  [](std::int64_t v, const auto& s) { return v < s.second; });
+    std::size_t begin = after == book.starts.begin() ? 0 : p.NormLineOf(std::prev(after)->first) + 1;
+    std::size_t end = after == book.starts.end() ? book.normLines.size() : p.NormLineOf(after->first);
+    gaps[begin].push_back(m);
+    gapEnds[begin] = end;
+  }
+  for (const auto& [begin, numbers] : gaps) {
+    std::unordered_map<std::string, std::int64_t> wanted;
+    for (std::int64_t m : numbers) wanted.emplace(NumberText(m), m);
+    for (std::size_t i = begin; i < gapEnds[begin] && i < book.normLines.size(); ++i) {
+      std::string_view line = TrimTrailingBlanks(book.normLines[i]);
+      std::size_t digits = line.size();
+      while (digits > 0 && IsDigit(line[digits - 1])) --digits;
+      const std::size_t runLength = line.size() - digits;
+      if (runLength == 0 || (digits == 0 && runLength == line.size())) continue;  // none, or a number line
+      const char before = digits > 0 ? line[digits - 1] : ' ';
+      for (std::size_t k = 1; k <= std::min<std::size_t>(runLength, 6); ++k) {
+        auto it = wanted.find(std::string(line.substr(line.size() - k)));
+        if (it == wanted.end() || line[line.size() - k] == '0') continue;
+        const bool gluedToDigits = k < runLength && NumberValue(line.substr(digits)) > static_cast<std::int64_t>(highest);
+        const bool gluedToMark = k == runLength && before != ' ' && before != '>' && !IsLetter(before);
+        if (!gluedToDigits && !gluedToMark) continue;
+        const std::string& m = it->first;
+        Finding f = FindingAt(book, RawLineOfNorm(book, i), "", Severity::Error, "paragraph-glued",
+                              "paragraph " + m + " is missing, and its number ends this line: " + Quote(line),
+                              "put a line break before " + m + " so that it stands alone on its line");
+        std::string_view raw = book.rawLines[std::min(RawLineOfNorm(book, i), book.rawLines.size() - 1)];
+        std::size_t at = raw.rfind(m);
+        if (at != std::string_view::npos) f.column = static_cast<std::int64_t>(at) + 1;
+        findings.push_back(std::move(f));
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void CheckParagraphs(const CheckedBook& book, std::vector<Finding>& findings) {
+  ParagraphFacts p{book, book.npar, {}};
+  for (std::int64_t n = 1; n <= book.npar; ++n) {
+    if (!book.table.found[static_cast<std::size_t>(n)]) p.missing.push_back(n);
+  }
+  const bool stopped = std::any_of(book.numberLines.lines.begin(), book.numberLines.lines.end(),
+                                   [&](const auto& l) { return static_cast<std::int64_t>(l.first) > book.npar; });
+  if (stopped) {
+    p.missing.push_back(book.npar + 1);
+    p.missing.push_back(book.npar + 2);
+  }
+  SearchStopped(p, findings);
+  TooMany(p, findings);
+  OrderAndDuplicates(p, findings);
+  StatLineNumbers(p, findings);
+  NearMisses(p, findings);
+  GluedNumbers(p, findings);
+}
+
+}  // namespace tw

@@ -1,0 +1,290 @@
+// The book check: each fault reported at the place the author wrote it, and
+// nothing reported on books that convert as meant.
+#include "conversion/book_check.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "conversion/conversion_request.h"
+#include "tests/test_folder.h"
+#include "text/files.h"
+
+namespace tw {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kSourceDir = TW_SOURCE_DIR;
+const std::string kSampleBitmap = kSourceDir + "/samples/TW01/1.bmp";
+
+ConversionSettings English(const std::string& bytes) {
+  ConversionSettings s;
+  s.rawText = DecodeRawText(bytes);
+  s.bookCode = "BK01";
+  s.skillWord = "SKILL";
+  s.staminaWord = "STAMINA";
+  s.delimiters = "to";
+  s.luckPhrase = "Test your Luck";
+  s.languageFile = kSourceDir + "/resources/talewright_EN.ini";
+  return s;
+}
+
+std::vector<Finding> Check(const std::string& bytes, const std::string& inputPath = "") {
+  ConversionSettings s = English(bytes);
+  s.inputPath = inputPath;
+  return CheckBook(s, &bytes);
+}
+
+const Finding* FindCode(const std::vector<Finding>& findings, const std::string& code) {
+  auto it = std::find_if(findings.begin(), findings.end(), [&](const Finding& f) { return f.code == code; });
+  return it == findings.end() ? nullptr : &*it;
+}
+
+std::string Codes(const std::vector<Finding>& findings) {
+  std::string all;
+  for (const Finding& f : findings) all += FindingText("raw", f);
+  return all;
+}
+
+struct Case {
+  std::string code;
+  std::string book;
+  std::int64_t line, column;  // where it must be reported; 0, 0: the whole book
+  Severity severity;
+};
+
+// One small book per fault; each case names the place of the first finding of its code.
+TEST(BookCheck, ReportsEachFaultWhereItWasWritten) {
+  const Case cases[] = {
+      {"search-stopped", "Intro\n1\nturn to 2\n2\nturn to 3\n3\nturn to 6\n6\nx\n7\ny\n", 6, 1, Severity::Error},
+      {"paragraph-duplicate", "1\nturn to 2\n2\nturn to 3\n3\nthe end\n2\n", 7, 1, Severity::Warning},
+      {"paragraph-out-of-order", "1\nturn to 3\n3\nturn to 2\n2\nend\n", 3, 1, Severity::Error},
+      {"paragraph-near-miss", "1\nturn to 2\n2.\nturn to 3\n3\nend\n", 3, 1, Severity::Error},
+      {"paragraph-near-miss", "1\nturn to 2\n## 2\nturn to 3\n3\nend\n", 3, 4, Severity::Error},
+      {"paragraph-near-miss", "1\nturn to 2\n**2**\nturn to 3\n3\nend\n", 3, 3, Severity::Error},
+      {"paragraph-near-miss", "1\nturn to 2\nSection 2\nturn to 3\n3\nend\n", 3, 9, Severity::Error},
+      {"paragraph-near-miss", "1\nturn to 2\n\xC2\xA7" "2\nturn to 3\n3\nend\n", 3, 2, Severity::Error},
+      {"paragraph-glued", "1\nturn to 2\n2\nrendez-vous to 84.3\n4\nturn to 1\n", 4, 19, Severity::Error},
+      {"paragraph-glued", "1\nturn to 2\n2\nvous rendant to 4).3\n4\nturn to 1\n", 4, 20, Severity::Error},
+      {"paragraph-glued", "1\nturn to 2\n2\nturn to 193\n4\nturn to 1\n", 4, 11, Severity::Error},
+      {"stat-line-number", "1\nturn to 2\n2\nGOBLIN SKILL 5 STAMINA:\n3\nturn to 3\n3\nend\n", 5, 1,
+       Severity::Warning},
+      {"link-out-of-range", "1\nturn to 2 or to 9\n2\nend\n", 2, 17, Severity::Error},
+      {"link-to-missing", "1\nturn to 3\n2\nturn to 4\n4\nend\n", 2, 9, Severity::Error},
+      {"link-split", "Intro\n1\nyou turn to\n2\nend\n", 3, 10, Severity::Warning},
+      {"link-not-detected", "1\nturn to **2**\n2\nend\n", 2, 6, Severity::Warning},
+      {"link-not-detected", "1\nturn to paragraph 2\n2\nend\n", 2, 6, Severity::Warning},
+      {"link-not-detected", "1\nGo to the door and turn to  **2**\n2\nend\n", 2, 25, Severity::Warning},
+      {"no-links", "1\ngo 2\n2\nend\n", 0, 0, Severity::Error},
+      {"unreachable", "1\nturn to 3\n2\nturn to 3\n3\nend\n", 3, 1, Severity::Note},
+      {"dead-end", "1\nturn to 3\n2\nturn to 3\n3\nend\n", 5, 1, Severity::Note},
+      {"fight-missed", "1\nGOBLIN (SKILL: 7, STAMINA: 7)\nturn to 2\n2\nend\n", 2, 9, Severity::Warning},
+      {"fight-missed", "1\nGOBLIN STRENGTH: 7 STAMINA: 7\nturn to 2\n2\nend\n", 2, 8, Severity::Warning},
+      {"fight-missed", "1\n| SKILL | STAMINA |\n| Rat | 5 | 4 |\nturn to 2\n2\nend\n", 2, 1, Severity::Warning},
+      {"fight-missed", "1\nTROLL SKILL 9\nSTAMINA 8\nturn to 2\n2\nend\n", 2, 7, Severity::Warning},
+      {"luck-missed", "1\nTest-your Luck, then turn to 2\n2\nend\n", 2, 1, Severity::Warning},
+      {"luck-missed", "1\nNow Testyour Luck and turn to 2\n2\nend\n", 2, 5, Severity::Warning},
+      {"char-lost", "1\nturn to 2\xE2\x80\x89now\n2\nend\n", 2, 10, Severity::Warning},
+      {"not-utf8", "1\nturn to 2 caf\xE9\n2\nend\n", 2, 14, Severity::Error},
+      {"not-text", "%PDF-1.4\n1\nturn to 2\n", 0, 0, Severity::Error},
+      {"not-text", "PK\x03\x04 word/document.xml", 0, 0, Severity::Error},
+      {"not-text", "{\\rtf1\\ansi 1\\par}", 0, 0, Severity::Error},
+      {"not-text", std::string("1\n\0t\0o\0", 7), 0, 0, Severity::Error},
+  };
+  for (const Case& c : cases) {
+    std::vector<Finding> findings = Check(c.book);
+    const Finding* f = FindCode(findings, c.code);
+    ASSERT_NE(f, nullptr) << c.code << " in\n" << c.book << "\nfound:\n" << Codes(findings);
+    EXPECT_EQ(f->line, c.line) << c.code << "\n" << Codes(findings);
+    EXPECT_EQ(f->column, c.column) << c.code << "\n" << Codes(findings);
+    EXPECT_EQ(f->severity, c.severity) << c.code;
+    EXPECT_FALSE(f->message.empty());
+  }
+}
+
+TEST(BookCheck, GluedNumberStopsTheSearchAndBothAreReported) {
+  // Paragraph 9 is glued to a link and 10 is written "10.", so the search
+  // stops at 8 of 12.
+  std::string book = "Intro\n";
+  for (int n = 1; n <= 12; ++n) {
+    if (n == 9) continue;
+    book += (n == 10 ? "10." : std::to_string(n)) + "\n";
+    book += n == 8 ? "rendez-vous to 84.9\n" : "turn to " + std::to_string(n % 12 + 1) + "\n";
+  }
+  std::vector<Finding> findings = Check(book);
+  ASSERT_FALSE(findings.empty());
+  const Finding& first = findings.front();
+  EXPECT_EQ(first.code, "search-stopped") << Codes(findings);
+  EXPECT_EQ(first.line, 16);  // the line of paragraph 8
+  EXPECT_NE(first.message.find("ended at 8"), std::string::npos) << first.message;
+  EXPECT_NE(first.message.find("9 or 10"), std::string::npos) << first.message;
+  EXPECT_NE(first.message.find("2 numbered lines"), std::string::npos) << first.message;
+  const Finding* glued = FindCode(findings, "paragraph-glued");
+  ASSERT_NE(glued, nullptr) << Codes(findings);
+  EXPECT_EQ(glued->line, 17);
+  EXPECT_EQ(glued->column, 19);
+  const Finding* nearMiss = FindCode(findings, "paragraph-near-miss");
+  ASSERT_NE(nearMiss, nullptr) << Codes(findings);
+  EXPECT_EQ(nearMiss->line, 18);
+}
+
+TEST(BookCheck, PositionsAreThoseOfTheRawFile) {
+  // Empty and blank lines that normalisation drops, CR LF line ends, a
+  // ligature that folding makes two letters and a quotation mark that the
+  // replacement table changes, all before the fault on the same line.
+  const std::string book = "\r\n\r\n   \r\nIntro\r\n\r\n1\r\nC\xC5\x93ur \xC2\xAB well \xC2\xBB, turn to 9\r\n2\r\nend\r\n";
+  std::vector<Finding> findings = Check(book);
+  const Finding* f = FindCode(findings, "link-out-of-range");
+  ASSERT_NE(f, nullptr) << Codes(findings);
+  EXPECT_EQ(f->line, 7);
+  EXPECT_EQ(f->column, 24);  // characters, not bytes
+}
+
+TEST(BookCheck, TooManyParagraphsForTheBookFile) {
+  std::string book;
+  for (int n = 1; n <= kMaxParagraphs + 2; ++n) book += std::to_string(n) + "\nturn to " + std::to_string(n + 1) + "\n";
+  std::vector<Finding> findings = Check(book);
+  const Finding* f = FindCode(findings, "too-many-paragraphs");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->line, 2 * (kMaxParagraphs + 1) - 1);
+}
+
+TEST(BookCheck, CharactersLostAreCountedOncePerCharacter) {
+  std::vector<Finding> findings = Check("1\nturn\xE2\x80\x89to 2\xE2\x80\x89\xE2\x86\x92\n2\n\xE2\x80\x89" "end\n");
+  std::vector<const Finding*> lost;
+  for (const Finding& f : findings) {
+    if (f.code == "char-lost") lost.push_back(&f);
+  }
+  ASSERT_EQ(lost.size(), 2u) << Codes(findings);
+  EXPECT_NE(lost[0]->message.find("U+2009"), std::string::npos);
+  EXPECT_NE(lost[0]->message.find("3 times"), std::string::npos) << lost[0]->message;
+  EXPECT_EQ(lost[0]->column, 5);
+  EXPECT_NE(lost[1]->message.find("U+2192"), std::string::npos);
+}
+
+TEST(BookCheck, NotUtf8HintsAtWindows1252OnlyWhenTheBytesReadSo) {
+  std::vector<Finding> findings = Check("1\nturn to 2, caf\xE9\n2\nend\n");
+  const Finding* f = FindCode(findings, "not-utf8");
+  ASSERT_NE(f, nullptr);
+  EXPECT_NE(f->hint.find("--encoding windows-1252"), std::string::npos) << f->hint;
+  // Read as asked, the same bytes are fine.
+  const std::string bytes = "1\nturn to 2, caf\xE9\n2\nend\n";
+  ConversionSettings s = English("");
+  s.rawText = DecodeRawText(bytes, RawEncoding::Windows1252);
+  EXPECT_EQ(FindCode(CheckBook(s, &bytes, RawEncoding::Windows1252), "not-utf8"), nullptr);
+}
+
+TEST(BookCheck, PicturesAsTheConversionReadsThem) {
+  TestFolder folder;
+  const std::string book = "1\nturn to 2\n2\nturn to 1\n";
+  fs::create_directory(folder.path + "BK01");
+  fs::copy_file(kSampleBitmap, folder.path + "BK01/1.bmp");
+  fs::copy_file(kSampleBitmap, folder.path + "BK01/01.bmp");
+  ASSERT_TRUE(WriteFileAtomically(folder.path + "BK01/2.bmp", "not a picture"));
+  fs::copy_file(kSampleBitmap, folder.path + "BK01/7.bmp");
+  std::vector<Finding> findings = Check(book, folder.path + "raw.txt");
+
+  const Finding* duplicate = FindCode(findings, "picture-duplicate");
+  ASSERT_NE(duplicate, nullptr) << Codes(findings);
+  EXPECT_EQ(duplicate->line, 1);
+  int refused = 0;
+  for (const Finding& f : findings) {
+    if (f.code != "picture-refused") continue;
+    ++refused;
+    if (f.message.find("2.bmp") != std::string::npos) {
+      EXPECT_EQ(f.line, 3);
+      EXPECT_NE(f.message.find("Not a Windows Bitmap"), std::string::npos) << f.message;
+    } else {
+      EXPECT_NE(f.message.find("7.bmp"), std::string::npos) << f.message;
+      EXPECT_EQ(f.line, 0);
+    }
+  }
+  EXPECT_EQ(refused, 2) << Codes(findings);
+
+  // A folder whose name differs only in letter case is not read.
+  fs::rename(folder.path + "BK01", folder.path + "bk01");
+  findings = Check(book, folder.path + "raw.txt");
+  const Finding* folderCase = FindCode(findings, "picture-folder-case");
+  ASSERT_NE(folderCase, nullptr) << Codes(findings);
+  EXPECT_NE(folderCase->message.find("\"bk01\""), std::string::npos);
+  EXPECT_EQ(FindCode(findings, "picture-refused"), nullptr);
+}
+
+struct CleanBook {
+  std::string raw;
+  bool english;
+  bool accents = true, ligatures = true, tabs = true;
+  int emptyLines = 0;
+};
+
+// The sample and the golden books convert as meant: no error and no warning.
+// Two faults are there on purpose and are reported: the golden English
+// book's picture folder holds refused pictures (only its text is checked
+// here), and the book that keeps accents writes one "é" as "e" and a
+// combining accent, which becomes "?".
+TEST(BookCheck, FindsNothingInBooksThatConvertAsMeant) {
+  const CleanBook books[] = {
+      {"/samples/sample_book.txt", true},
+      {"/tests/golden/english/raw.txt", true},
+      {"/tests/golden/french/raw.txt", false},
+      {"/tests/golden/keep_accents/raw.txt", false, false, false, false, 2},
+      {"/tests/golden/empty/raw.txt", false},
+      {"/tests/golden/no_paragraphs/raw.txt", true},
+  };
+  for (const CleanBook& b : books) {
+    const std::string bytes = ReadFile(kSourceDir + b.raw);
+    ConversionSettings s;
+    if (b.english) {
+      s = English(bytes);
+    } else {
+      s.rawText = DecodeRawText(bytes);
+      s.languageFile = kSourceDir + "/resources/talewright_FR.ini";
+    }
+    s.removeAccents = b.accents;
+    s.decomposeLigatures = b.ligatures;
+    s.tabsToSpaces = b.tabs;
+    s.maxEmptyLines = b.emptyLines;
+    std::vector<Finding> findings = WithoutNotes(CheckBook(s, &bytes));
+    if (!b.accents && !findings.empty() && findings[0].message.find("U+0301") != std::string::npos) {
+      EXPECT_EQ(findings[0].code, "char-lost");
+      EXPECT_NE(findings[0].hint.find("one character"), std::string::npos) << findings[0].hint;
+      findings.erase(findings.begin());
+    }
+    EXPECT_TRUE(findings.empty()) << b.raw << "\n" << Codes(findings);
+  }
+}
+
+TEST(BookCheck, TextFormSortedByPlaceWithHints) {
+  std::vector<Finding> findings = {
+      {5, 2, Severity::Warning, "b", "second", ""},
+      {0, 0, Severity::Error, "a", "book-wide", "do this"},
+      {5, 1, Severity::Note, "c", "first on line 5", ""},
+  };
+  SortFindings(findings);
+  std::string text;
+  for (const Finding& f : findings) text += FindingText("book.txt", f);
+  EXPECT_EQ(text,
+            "book.txt: error: book-wide [a]\n    hint: do this\n"
+            "book.txt:5:1: note: first on line 5 [c]\n"
+            "book.txt:5:2: warning: second [b]\n");
+  EXPECT_TRUE(HasFindings(findings, false));
+  EXPECT_FALSE(HasFindings(WithoutNotes({findings[1]}), true));
+}
+
+TEST(BookCheck, CheckFileIsWrittenOrRemoved) {
+  TestFolder folder;
+  const std::string path = folder.path + "BK01.check.txt";
+  std::vector<Finding> findings = {{3, 4, Severity::Error, "link-to-missing", "link to paragraph 9", ""}};
+  ASSERT_TRUE(SaveCheckFile(path, "raw.txt", findings));
+  EXPECT_EQ(ReadFile(path), "raw.txt:3:4: error: link to paragraph 9 [link-to-missing]\n");
+  ASSERT_TRUE(SaveCheckFile(path, "raw.txt", {}));
+  EXPECT_FALSE(FileExists(path));
+  EXPECT_TRUE(SaveCheckFile(path, "raw.txt", {}));  // nothing to remove is no failure
+}
+
+}  // namespace
+}  // namespace tw

@@ -1,0 +1,56 @@
+// The maps that lead a stage's output lines back to the lines they came
+// from, and the picture-name rules the bitmap stage shares with the check.
+#include <gtest/gtest.h>
+
+#include "conversion/bitmaps.h"
+#include "conversion/fight_marks.h"
+#include "conversion/normalise.h"
+
+namespace tw {
+namespace {
+
+TEST(LineOrigins, NormalisedLinesLeadBackOverDroppedAndChangedLines) {
+  ConversionSettings s;
+  s.skillWord = "SKILL";
+  s.staminaWord = "STAMINA";
+  s.replacements = {{"\xAB ", "\""}, {"@@", ""}};
+  struct Case {
+    std::string text;
+    std::vector<std::size_t> origins;
+  };
+  const Case cases[] = {
+      // Leading LFs, a line of blanks, runs of empty lines, CR LF.
+      {"\n\nA\r\n   \r\n\r\n\r\nB\r\nC\n", {2, 6, 7}},
+      // Lines that the table and the repairs change stay where they were.
+      // A line the table empties goes with the empty lines.
+      {"\xAB  hi\nSKI-LL 5\n@@\nend", {0, 1, 3}},
+      {"", {0}},
+  };
+  for (const Case& c : cases) {
+    const std::string normalised = NormaliseText(c.text, s);
+    EXPECT_EQ(NormalisedLineOrigins(c.text, normalised, s), c.origins) << c.text << "\n->\n" << normalised;
+  }
+}
+
+TEST(LineOrigins, FightStageDropsOnlyTableHeaders) {
+  // The second header, in small letters, has no rows: "end" is an ordinary line.
+  const std::string text = "Intro\nSKILL STAMINA\nFirst RAT 5 4\nSecond RAT 5 5\n\nORC SKILL 7 STAMINA 8\nskill stamina\nend\n";
+  const std::string marked = InsertFightMarks(text, "SKILL", "STAMINA");
+  ASSERT_EQ(marked, "Intro\n^First RAT s05/S04\n^Second RAT s05/S05\n\n^ORC s07/S08\nend\n");
+  EXPECT_EQ(FightLineOrigins(text, marked, "SKILL", "STAMINA"), (std::vector<std::size_t>{0, 2, 3, 4, 5, 7}));
+}
+
+TEST(LineOrigins, PictureNames) {
+  EXPECT_TRUE(IsBookBitmapName("12.BMP"));
+  EXPECT_FALSE(IsBookBitmapName("12.bmp.txt"));
+  EXPECT_EQ(BitmapParagraph("012.bmp"), 12);
+  EXPECT_EQ(BitmapParagraph("photo.bmp"), 0);
+  ParagraphTable table{{0, 5, 0, 20}, {true, true, false, true}, "-2"};  // NPAR 2, paragraph 2 missing
+  EXPECT_TRUE(BitmapFitsParagraph(table, 1));
+  EXPECT_FALSE(BitmapFitsParagraph(table, 2));
+  EXPECT_FALSE(BitmapFitsParagraph(table, 3));
+  EXPECT_FALSE(BitmapFitsParagraph(table, 0));
+}
+
+}  // namespace
+}  // namespace tw
