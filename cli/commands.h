@@ -50,6 +50,9 @@ std::function<int()> AddConvertCommand(CLI::App& app);
 // Registers "check".
 std::function<int()> AddCheckCommand(CLI::App& app);
 
+// Registers "map".
+std::function<int()> AddMapCommand(CLI::App& app);
+
 // Registers "manual".
 std::function<int()> AddManualCommand(CLI::App& app);
 

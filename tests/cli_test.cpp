@@ -274,7 +274,7 @@ TEST(Cli, UnknownOrMissingCommandIsNamedWithTheCommands) {
     CommandResult r = RunCommand(ShellQuote(CliPath()) + c.args, out.path);
     EXPECT_EQ(r.exitCode, 2) << c.args;
     EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("convert, check and manual"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("convert, check, map and manual"), std::string::npos) << r.err;
   }
   EXPECT_TRUE(out.Names().empty());
 }

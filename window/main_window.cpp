@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTableWidget>
 #include <QThread>
 #include <QTimer>
@@ -28,6 +29,7 @@
 #include "editors/help_window.h"
 #include "window/conversion_worker.h"
 #include "window/desktop_services.h"
+#include "window/map_view.h"
 #include "window/message_boxes.h"
 #include "window/qt_text.h"
 #include "window/startup_checks.h"
@@ -102,6 +104,9 @@ MainWindow::MainWindow(WindowEnvironment environment, QWidget* parent)
           [this](ConversionStage, const QString& text) { OnConversionStatus(text); });
   connect(worker_, &ConversionWorker::Progress, progress, &QProgressBar::setValue);
   connect(worker_, &ConversionWorker::Done, this, &MainWindow::OnConversionDone);
+
+  connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_M), this), &QShortcut::activated, this,
+          [this] { ShowBookMap(this); });
 
   // Ctrl+A is the window's, not each text box's: see eventFilter.
   for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);

@@ -1,0 +1,117 @@
+#include "conversion/book_map.h"
+
+#include <algorithm>
+
+#include "conversion/bitmaps.h"
+#include "conversion/book_check_book.h"
+#include "text/codepage.h"
+#include "text/files.h"
+#include "text/text.h"
+
+namespace tw {
+namespace {
+
+std::size_t Index(std::int64_t n) { return static_cast<std::size_t>(n); }
+
+// "^GOBLIN s05/S12": the name before the last blank, the two scores after it.
+MapFight ReadFightLine(std::string_view line) {
+  MapFight fight;
+  line.remove_prefix(1);
+  const std::size_t blank = line.rfind(' ');
+  const std::string_view scores = blank == std::string_view::npos ? line : line.substr(blank + 1);
+  if (blank != std::string_view::npos) fight.enemy = std::string(line.substr(0, blank));
+  const std::size_t slash = scores.find('/');
+  if (slash != std::string_view::npos && slash > 0) {
+    fight.skill = NumberValue(scores.substr(1, slash - 1));
+    fight.stamina = NumberValue(scores.substr(std::min(slash + 2, scores.size())));
+  }
+  return fight;
+}
+
+void MarkPictures(const CheckedBook& book, std::vector<MapParagraph*>& byNumber) {
+  const ConversionSettings& s = *book.settings;
+  if (s.inputPath.empty()) return;
+  const std::string folder = OutputFolder(s.inputPath) + Windows1252ToUtf8(s.bookCode) + kPathSeparator;
+  if (!FileExists(folder)) return;
+  for (const std::string& file : ListRegularFiles(folder)) {
+    if (!IsBookBitmapName(file)) continue;
+    const std::int64_t p = BitmapParagraph(file);
+    if (!BitmapFitsParagraph(book.table, p) || byNumber[Index(p)] == nullptr) continue;
+    std::vector<std::string> log;
+    if (!ReadBookBitmap(folder + file, log).empty()) byNumber[Index(p)]->picture = true;
+  }
+}
+
+}  // namespace
+
+BookMap BuildBookMap(const ConversionSettings& settings) {
+  const CheckedBook book = ReadBook(settings);
+  BookMap map;
+  map.npar = book.npar;
+  map.paragraphs.reserve(book.starts.size());
+  std::vector<MapParagraph*> byNumber(Index(book.npar) + 2, nullptr);
+  for (const auto& [offset, n] : book.starts) {
+    MapParagraph p;
+    p.number = n;
+    p.rawLine = static_cast<std::int64_t>(RawLineOfMarked(book, offset)) + 1;
+    map.paragraphs.push_back(std::move(p));
+  }
+  for (MapParagraph& p : map.paragraphs) byNumber[Index(p.number)] = &p;
+
+  // The marked text has the formatted text's offsets: formatting only turns blanks into LFs.
+  const std::string& text = book.marked;
+  std::vector<bool> linked(byNumber.size(), false);
+  std::int64_t anyLinks = 0;
+  for (std::size_t at = text.find('>'); at != std::string::npos; at = text.find('>', at + 1)) {
+    std::size_t end = at + 1;
+    while (end < text.size() && IsDigit(text[end])) ++end;
+    if (end == at + 1) continue;
+    ++anyLinks;
+    const std::int64_t target = NumberValue(text.substr(at + 1, std::min<std::size_t>(end - at - 1, 18)));
+    const bool exists = target >= 1 && target <= book.npar && byNumber[Index(target)] != nullptr;
+    if (exists) linked[Index(target)] = true;
+    MapParagraph* holder = byNumber[Index(ParagraphAt(book, at))];
+    if (holder == nullptr) continue;  // the introduction
+    holder->targets.push_back(target);
+    ++map.linkCount;
+    if (!exists) map.missingTargets.push_back(target);
+  }
+  std::sort(map.missingTargets.begin(), map.missingTargets.end());
+  map.missingTargets.erase(std::unique(map.missingTargets.begin(), map.missingTargets.end()), map.missingTargets.end());
+
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t lf = std::min(text.find('\n', at), text.size());
+    MapParagraph* holder = text[at] == '^' ? byNumber[Index(ParagraphAt(book, at))] : nullptr;
+    if (holder != nullptr) holder->fights.push_back(ReadFightLine(std::string_view(text).substr(at, lf - at)));
+    at = lf + 1;
+  }
+  for (std::size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at + 1)) {
+    if (MapParagraph* holder = byNumber[Index(ParagraphAt(book, at))]) holder->luck = true;
+  }
+  MarkPictures(book, byNumber);
+
+  if (anyLinks == 0) {
+    map.noLinksReason = "no link found: no delimiter word " + Quote(settings.delimiters) + " is followed by a number";
+    return map;
+  }
+  for (MapParagraph& p : map.paragraphs) {
+    p.deadEnd = p.targets.empty();
+    p.unreachable = p.number > 1 && !linked[Index(p.number)];
+  }
+  return map;
+}
+
+void AttachFindings(BookMap& map, const std::vector<Finding>& findings) {
+  for (const Finding& f : findings) {
+    std::string text = std::string(SeverityName(f.severity)) + ": " + f.message;
+    auto after = std::upper_bound(map.paragraphs.begin(), map.paragraphs.end(), f.line,
+                                  [](std::int64_t line, const MapParagraph& p) { return line < p.rawLine; });
+    if (f.line <= 0 || after == map.paragraphs.begin()) {
+      map.bookFindings.push_back(std::move(text));
+    } else {
+      std::prev(after)->findings.push_back(std::move(text));
+    }
+  }
+}
+
+}  // namespace tw

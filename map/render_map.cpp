@@ -1,0 +1,111 @@
+#include "map/render_map.h"
+
+#include <graphviz/cgraph.h>
+#include <graphviz/gvc.h>
+
+#include <mutex>
+
+#include "text/text.h"
+
+namespace tw {
+namespace {
+
+std::mutex& GraphvizLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+// What Graphviz says while the lock is held, instead of its printing on stderr.
+std::string& Messages() {
+  static std::string messages;
+  return messages;
+}
+
+int KeepMessage(char* message) {
+  std::string& m = Messages();
+  if (m.size() < 2000) m += message;
+  return 0;
+}
+
+// One context for the process: loading the plugins is the slow part.
+GVC_t* Context() {
+  static GVC_t* context = [] {
+    agseterrf(KeepMessage);
+    return gvContext();
+  }();
+  return context;
+}
+
+// "Graphviz could not read the map: syntax error in line 2"
+std::string WithMessages(std::string what) {
+  std::string said = Messages();
+  while (!said.empty() && (said.back() == '\n' || said.back() == ' ')) said.pop_back();
+  if (said.rfind("Error: ", 0) == 0) said.erase(0, 7);
+  return said.empty() ? what : what + ": " + said;
+}
+
+void SetError(std::string* error, std::string message) {
+  if (error != nullptr) *error = std::move(message);
+}
+
+}  // namespace
+
+bool MapFormatFromName(std::string_view name, MapFormat& format) {
+  const std::string lower = LowerText(name);
+  if (lower == "svg") format = MapFormat::Svg;
+  else if (lower == "png") format = MapFormat::Png;
+  else if (lower == "dot" || lower == "gv") format = MapFormat::Dot;
+  else return false;
+  return true;
+}
+
+MapFormat MapFormatOfPath(std::string_view path) {
+  const std::size_t dot = path.rfind('.');
+  const std::size_t slash = path.find_last_of("/\\");
+  MapFormat format = MapFormat::Svg;
+  if (dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash)) {
+    MapFormatFromName(path.substr(dot + 1), format);
+  }
+  return format;
+}
+
+bool RenderDot(const std::string& dot, MapFormat format, std::string& bytes, std::string* error) {
+  if (format == MapFormat::Dot) {
+    bytes = dot;
+    return true;
+  }
+  std::lock_guard<std::mutex> hold(GraphvizLock());
+  GVC_t* gvc = Context();
+  Messages().clear();
+  if (gvc == nullptr) {
+    SetError(error, "Graphviz could not start");
+    return false;
+  }
+  Agraph_t* graph = agmemread(dot.c_str());
+  if (graph == nullptr) {
+    SetError(error, WithMessages("Graphviz could not read the map"));
+    return false;
+  }
+  const char* layout = agget(graph, const_cast<char*>("layout"));
+  const std::string engine = layout != nullptr && *layout != '\0' ? layout : "dot";
+  if (gvLayout(gvc, graph, engine.c_str()) != 0) {
+    agclose(graph);
+    SetError(error, WithMessages("Graphviz could not lay out the map with \"" + engine + "\""));
+    return false;
+  }
+  char* data = nullptr;
+  unsigned int length = 0;
+  const char* device = format == MapFormat::Png ? "png" : "svg";
+  const int rendered = gvRenderData(gvc, graph, device, &data, &length);
+  if (rendered == 0 && data != nullptr) bytes.assign(data, length);
+  if (data != nullptr) gvFreeRenderData(data);
+  gvFreeLayout(gvc, graph);
+  agclose(graph);
+  if (rendered != 0) {
+    SetError(error, WithMessages(std::string("Graphviz could not draw the map as ") + device));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace tw

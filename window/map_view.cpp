@@ -1,0 +1,204 @@
+#include "window/map_view.h"
+
+#include <QGraphicsRectItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QKeySequence>
+#include <QLabel>
+#include <QShortcut>
+#include <QShowEvent>
+#include <QSvgRenderer>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <QXmlStreamReader>
+#include <QtSvgWidgets/QGraphicsSvgItem>
+#include <algorithm>
+
+#include "conversion/book_check.h"
+#include "conversion/book_map.h"
+#include "conversion/conversion_request.h"
+#include "map/render_map.h"
+#include "text/files.h"
+#include "window/fonts.h"
+#include "window/main_window.h"
+#include "window/message_boxes.h"
+#include "window/qt_text.h"
+
+namespace tw::ui {
+namespace {
+
+constexpr double kMinZoom = 0.02;
+constexpr double kMaxZoom = 8.0;
+constexpr double kWheelStep = 1.25;
+
+QString SummaryLine(const BookMap& map, std::size_t findings) {
+  QString line = QStringLiteral("%1 paragraphs, %2 links").arg(map.paragraphs.size()).arg(map.linkCount);
+  if (!map.missingTargets.empty()) line += QStringLiteral(", %1 missing targets").arg(map.missingTargets.size());
+  const auto count = [&](auto flag) { return std::count_if(map.paragraphs.begin(), map.paragraphs.end(), flag); };
+  line += QStringLiteral(", %1 with no link to them, %2 with no way on")
+              .arg(count([](const MapParagraph& p) { return p.unreachable; }))
+              .arg(count([](const MapParagraph& p) { return p.deadEnd; }));
+  line += findings == 1 ? QStringLiteral("; 1 finding of the book check")
+                        : QStringLiteral("; %1 findings of the book check").arg(findings);
+  if (!map.noLinksReason.empty()) line += QStringLiteral(" (%1)").arg(QString::fromStdString(map.noLinksReason));
+  return line;
+}
+
+}  // namespace
+
+std::vector<SvgMapNode> SvgMapNodes(const QByteArray& svg) {
+  std::vector<SvgMapNode> nodes;
+  QXmlStreamReader xml(svg);
+  bool inTitle = false;
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (xml.isStartElement()) {
+      const QStringView name = xml.name();
+      if (name == QLatin1String("g") && xml.attributes().value(QLatin1String("class")) == QLatin1String("node")) {
+        nodes.push_back({xml.attributes().value(QLatin1String("id")).toString(), {}, {}});
+      } else if (!nodes.empty() && name == QLatin1String("title") && nodes.back().name.isEmpty()) {
+        inTitle = true;
+      } else if (!nodes.empty() && name == QLatin1String("a") && nodes.back().tooltip.isEmpty()) {
+        nodes.back().tooltip =
+            xml.attributes().value(QStringLiteral("http://www.w3.org/1999/xlink"), QLatin1String("title")).toString();
+      }
+    } else if (xml.isCharacters() && inTitle) {
+      nodes.back().name += xml.text();
+    } else if (xml.isEndElement() && inTitle) {
+      inTitle = false;
+    }
+  }
+  if (xml.hasError()) nodes.clear();
+  return nodes;
+}
+
+bool MakeBookMap(const ConversionSettings& given, QByteArray& svg, QString& summary, QString& problem) {
+  ConversionSettings settings = given;
+  std::string fileBytes;
+  if (!settings.inputPath.empty()) ReadWholeFile(settings.inputPath, fileBytes);
+  if (settings.rawText.empty()) {
+    if (fileBytes.empty()) {
+      problem = settings.inputPath.empty()
+                    ? QStringLiteral("There is no book to map yet: choose a raw gamebook first.")
+                    : QStringLiteral("The raw gamebook \"%1\" cannot be read.").arg(FromPath(settings.inputPath));
+      return false;
+    }
+    settings.rawText = DecodeRawText(fileBytes);
+  }
+  BookMap map = BuildBookMap(settings);
+  const std::vector<Finding> findings =
+      WithoutNotes(CheckBook(settings, fileBytes.empty() ? nullptr : &fileBytes));
+  AttachFindings(map, findings);
+  std::string bytes, error;
+  if (!RenderDot(BookMapDot(map), MapFormat::Svg, bytes, &error)) {
+    problem = QStringLiteral("The map could not be drawn: %1").arg(QString::fromStdString(error));
+    return false;
+  }
+  svg = QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  summary = SummaryLine(map, findings.size());
+  return true;
+}
+
+MapView::MapView(const QByteArray& svg, const QString& summaryText, QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("ID_MAP_WINDOW"));
+  setWindowTitle(QStringLiteral("Book map"));
+  setWindowIcon(ProgramIcon());
+  setSizeGripEnabled(true);
+  setFont(DialogFont());
+
+  summary = new QLabel(summaryText, this);
+  summary->setObjectName(QStringLiteral("ID_MAP_SUMMARY"));
+  summary->setWordWrap(true);
+  scene_ = new QGraphicsScene(this);
+  view = new QGraphicsView(scene_, this);
+  view->setObjectName(QStringLiteral("ID_MAP_VIEW"));
+  view->setDragMode(QGraphicsView::ScrollHandDrag);
+  view->setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
+  view->setRenderHint(QPainter::Antialiasing);
+  view->setBackgroundBrush(Qt::white);
+  view->viewport()->installEventFilter(this);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(summary);
+  layout->addWidget(view, 1);
+
+  auto* renderer = new QSvgRenderer(svg, this);
+  auto* item = new QGraphicsSvgItem;
+  item->setSharedRenderer(renderer);
+  scene_->addItem(item);
+  // Qt draws no SVG tooltips: an invisible box over each node carries its own.
+  for (const SvgMapNode& node : SvgMapNodes(svg)) {
+    if (node.tooltip.isEmpty() || !renderer->elementExists(node.elementId)) continue;
+    const QRectF box = renderer->transformForElement(node.elementId).mapRect(renderer->boundsOnElement(node.elementId));
+    auto* hover = scene_->addRect(box, Qt::NoPen, Qt::NoBrush);
+    hover->setToolTip(node.tooltip);
+    hover->setData(0, node.name);
+  }
+  scene_->setSceneRect(item->boundingRect());
+
+  for (const auto& [keys, factor] : {std::pair{QKeySequence::ZoomIn, kWheelStep}, std::pair{QKeySequence::ZoomOut, 1 / kWheelStep}}) {
+    const double by = factor;
+    connect(new QShortcut(keys, this), &QShortcut::activated, this, [this, by] { ZoomBy(by); });
+  }
+  connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal), this), &QShortcut::activated, this,
+          [this] { ZoomBy(kWheelStep); });
+  connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_0), this), &QShortcut::activated, this, &MapView::FitMap);
+  resize(900, 700);
+}
+
+void MapView::ZoomBy(double factor) {
+  const double next = std::clamp(zoom_ * factor, kMinZoom, kMaxZoom);
+  view->scale(next / zoom_, next / zoom_);
+  zoom_ = next;
+}
+
+void MapView::FitMap() {
+  view->fitInView(scene_->sceneRect(), Qt::KeepAspectRatio);
+  zoom_ = view->transform().m11();
+}
+
+void MapView::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!fitted_) FitMap();
+  fitted_ = true;
+}
+
+bool MapView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == view->viewport() && event->type() == QEvent::Wheel) {
+    const auto* wheel = static_cast<QWheelEvent*>(event);
+    if (wheel->angleDelta().y() != 0) {
+      ZoomBy(wheel->angleDelta().y() > 0 ? kWheelStep : 1 / kWheelStep);
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void ShowBookMap(MainWindow* window) {
+  if (window->Converting()) return;  // the settings are the running job's until it ends
+  window->CollectWindowSettings();
+  const Preferences& prefs = window->CurrentPreferences();
+  const LanguagePack& pack = window->CurrentPack();
+  ConversionSettings settings;
+  settings.inputPath = prefs.input;
+  settings.bookCode = prefs.output;
+  settings.skillWord = pack.skill;
+  settings.staminaWord = pack.stamina;
+  settings.delimiters = pack.pardel;
+  settings.luckPhrase = pack.tyl;
+  settings.replacements = window->CurrentTable();
+  settings.decomposeLigatures = prefs.ligatures != 0;
+  settings.removeAccents = prefs.accents != 0;
+  settings.tabsToSpaces = prefs.tabs != 0;
+  settings.maxEmptyLines = prefs.emptylines;
+  QByteArray svg;
+  QString summary, problem;
+  if (!MakeBookMap(settings, svg, summary, problem)) {
+    CentredMessageBox(window, problem, kCaption, QMessageBox::Warning, QMessageBox::Ok);
+    return;
+  }
+  MapView map(svg, summary, window);
+  CentreOnWindow(&map, window);
+  map.exec();
+}
+
+}  // namespace tw::ui
