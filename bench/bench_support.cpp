@@ -1,11 +1,13 @@
 #include "bench/bench_support.h"
 
 #include <signal.h>
+#include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <charconv>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -32,7 +34,7 @@ std::int64_t StatusField(std::string_view key) {
 
 const std::vector<BookSize>& BookSizes() {
   static const std::vector<BookSize> kSizes = {
-      {300'000, "0.3MB", 10},
+      {1'200'000, "1.2MB", 5},
       {3'000'000, "3MB", 3},
       {12'000'000, "12MB", 2},
   };
@@ -146,6 +148,42 @@ ChildRun RunInChild(const std::function<void(std::FILE*)>& work, int timeoutSeco
     run.timedOut = WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM;
   }
   return run;
+}
+
+double CatSeconds(const std::string& path, int runs) {
+  double fastest = -1;
+  std::vector<char> buffer(std::size_t{1} << 17);
+  for (int run = 0; run < runs; ++run) {
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addclose(&actions, fds[1]);
+    char* argv[] = {const_cast<char*>("cat"), const_cast<char*>(path.c_str()), nullptr};
+    auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, "cat", &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    std::size_t total = 0;
+    ssize_t n;
+    while (spawned == 0 && (n = read(fds[0], buffer.data(), buffer.size())) > 0) total += static_cast<std::size_t>(n);
+    close(fds[0]);
+    int status = 0;
+    if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (total > 0 && (fastest < 0 || seconds < fastest)) fastest = seconds;
+  }
+  return fastest;
+}
+
+bool WritePlainFile(const std::string& path, std::string_view bytes) {
+  std::ofstream file(path, std::ios::binary);
+  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  file.close();
+  return static_cast<bool>(file);
 }
 
 double Megabytes(double bytes) { return bytes / 1e6; }

@@ -18,7 +18,7 @@ namespace tw::bench {
 
 struct BookSize {
   std::size_t bytes;
-  std::string_view label;  // "0.3MB", "3MB", "12MB"
+  std::string_view label;  // "1.2MB", "3MB", "12MB"
   int iterations;          // fixed, so the big cases stay cheap
 };
 
@@ -71,6 +71,15 @@ struct ChildRun {
 // killed after `timeoutSeconds`, so a case that blows up cannot take the
 // whole run with it.
 ChildRun RunInChild(const std::function<void(std::FILE*)>& work, int timeoutSeconds);
+
+// The time to read the file at `path` the plain way: `cat` run as a child
+// whose output this process takes in through a pipe, the fastest of `runs`.
+// The conversion's time is judged against it, measured in the same run, so
+// the figure does not depend on the machine.  Negative when cat cannot run.
+double CatSeconds(const std::string& path, int runs);
+
+// `bytes` written to `path` as they are; false on failure.
+bool WritePlainFile(const std::string& path, std::string_view bytes);
 
 double Megabytes(double bytes);
 

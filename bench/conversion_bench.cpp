@@ -1,16 +1,21 @@
 // Whole conversions (ConvertBook, files written to a scratch folder) of
-// generated books of 0.3, 3 and 12 MB: a realistic book and books shaped to
+// generated books of 1.2, 3 and 12 MB: a realistic book and books shaped to
 // push single stages to their worst case.
 //
-// What the numbers should show: a 12 MB book converts in well under a
-// second, and ten times the text never costs much more than ten times the
-// time.  The summary after the benchmark table checks both.
+// Seconds depend on the machine, so every conversion is judged against the
+// time `cat` takes to read the same file in the same run.  The summary after
+// the benchmark table checks the goals: at 12 MB each case converts within
+// 25 times that time, ten times the text (1.2 to 12 MB) costs at most 11
+// times the time, and the peak memory of a conversion stays within 3 times
+// the book plus 30 MB.
 //
 // A case whose smaller sizes grow so fast that the next size would take
 // longer than TW_BENCH_BUDGET_SECONDS (default 20) per run is skipped with
 // the projection, so a quadratic stage cannot stall the whole run.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -29,6 +34,8 @@ namespace {
 struct Measurement {
   std::size_t bytes = 0;
   double secondsPerRun = 0;
+  double catSeconds = -1;  // reading the same file with cat, in the same run
+  double peakBytes = 0;    // the book plus what the conversion needed on top
   bool ran = false;
   bool skipped = false;
   std::string note;
@@ -98,6 +105,10 @@ void ConvertBook(benchmark::State& state, std::size_t shapeIndex, std::size_t si
   }
   const ConversionSettings base = BenchSettings(shape, folder);
   const ConversionSink sink = QuietSink();
+  const bool written = WritePlainFile(base.inputPath, book.text);
+  constexpr int kCatRuns = 5;
+  double catSeconds = written ? CatSeconds(base.inputPath, kCatRuns) : -1;
+  std::int64_t growth = 0;
 
   ConversionResults last;
   // The fastest run is the one least disturbed by other work on the machine.
@@ -106,18 +117,30 @@ void ConvertBook(benchmark::State& state, std::size_t shapeIndex, std::size_t si
     state.PauseTiming();
     ConversionSettings settings = base;
     settings.rawText = book.text;
+    malloc_trim(0);  // freed heap of the last run would count as this one's
+    const std::int64_t before = ResidentBytes();
+    ResetPeakResident();
     state.ResumeTiming();
     auto start = std::chrono::steady_clock::now();
     ConversionResults results = tw::ConvertBook(std::move(settings), sink);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (fastest == 0 || seconds < fastest) fastest = seconds;
     state.PauseTiming();
+    growth = std::max(growth, PeakResidentBytes() - before);
     last = std::move(results);
     state.ResumeTiming();
+  }
+  // Read again after the conversions, so a busy moment on the machine does
+  // not make the reference slow.
+  if (written) {
+    const double again = CatSeconds(base.inputPath, kCatRuns);
+    if (again > 0 && (catSeconds < 0 || again < catSeconds)) catSeconds = again;
   }
   RemoveWorkFolder(folder);
 
   measurement.secondsPerRun = fastest;
+  measurement.catSeconds = catSeconds;
+  measurement.peakBytes = static_cast<double>(growth) + static_cast<double>(book.text.size());
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(book.text.size()));
   state.counters["sec/byte"] = benchmark::Counter(static_cast<double>(book.text.size()),
                                                  benchmark::Counter::kIsIterationInvariantRate |
@@ -147,18 +170,22 @@ void RegisterAll() {
   }
 }
 
-// The goals, per shape: the largest size well under a second, and time
-// growing no faster than the text (a factor 1.5 above linear is allowed for
-// caches and allocation).
+// The goals, per shape, on its measured sizes.
+constexpr double kReadTimesGoal = 25;       // at the largest size
+constexpr double kGrowthGoal = 11;          // time, smallest to largest size
+constexpr double kPeakBookTimesGoal = 3;    // peak memory: 3 times the book
+constexpr double kPeakExtraBytes = 30e6;    // plus 30 MB
+
+double ReadTimes(const Measurement& m) { return m.catSeconds > 0 ? m.secondsPerRun / m.catSeconds : 0; }
+
 void PrintSummary() {
-  constexpr double kSecondGoal = 1.0;
-  constexpr double kGrowthAllowance = 1.5;
   const auto& all = Measurements();
   if (all.empty()) return;
-  std::printf("\nSummary: milliseconds of the fastest conversion (ns per input byte), and time growth over text growth\n");
+  std::printf("\nSummary per size: conversion time as a multiple of reading the file with cat in the same run,"
+              " and peak memory as a multiple of the book\n");
   std::printf("%-18s", "case");
-  for (const BookSize& size : BookSizes()) std::printf(" %20s", std::string(size.label).c_str());
-  std::printf("  %-12s %s\n", "growth", "verdict");
+  for (const BookSize& size : BookSizes()) std::printf(" %16s", (std::string(size.label) + " xread/xmem").c_str());
+  std::printf("  %-8s %s\n", "growth", "verdict");
   int failures = 0;
   for (std::size_t shape = 0; shape < BookShapes().size(); ++shape) {
     bool any = false;
@@ -166,50 +193,59 @@ void PrintSummary() {
     if (!any) continue;
     std::printf("%-18s", std::string(BookShapes()[shape].name).c_str());
     std::string verdict;
-    std::string growth;
-    const Measurement* previous = nullptr;
+    const Measurement* smallest = nullptr;
     const Measurement* largest = nullptr;
     for (std::size_t size = 0; size < BookSizes().size(); ++size) {
       auto it = all.find({shape, size});
       if (it == all.end() || !it->second.ran) {
-        std::printf(" %20s", "-");
+        std::printf(" %16s", "-");
         continue;
       }
       const Measurement& m = it->second;
       if (m.skipped) {
-        std::printf(" %20s", "skipped");
+        std::printf(" %16s", "skipped");
         verdict += " " + m.note + ";";
-        previous = nullptr;
         continue;
       }
       char cell[64];
-      std::snprintf(cell, sizeof cell, "%.1f (%.1f)", m.secondsPerRun * 1e3,
-                    m.secondsPerRun * 1e9 / static_cast<double>(m.bytes));
-      std::printf(" %20s", cell);
-      if (previous != nullptr) {
-        double timeRatio = m.secondsPerRun / previous->secondsPerRun;
-        double textRatio = static_cast<double>(m.bytes) / static_cast<double>(previous->bytes);
-        char step[48];
-        std::snprintf(step, sizeof step, "%s%.2f", growth.empty() ? "" : "/", timeRatio / textRatio);
-        growth += step;
-        if (timeRatio / textRatio > kGrowthAllowance) {
-          char text[160];
-          std::snprintf(text, sizeof text, " SUPERLINEAR: x%.0f text took x%.1f time;", textRatio, timeRatio);
-          verdict += text;
-        }
-      }
-      previous = &m;
+      std::snprintf(cell, sizeof cell, "%.1f/%.2f", ReadTimes(m), m.peakBytes / static_cast<double>(m.bytes));
+      std::printf(" %16s", cell);
+      if (smallest == nullptr) smallest = &m;
       largest = &m;
+      if (m.catSeconds <= 0) verdict += " cat could not read the file;";
+      if (m.peakBytes > kPeakBookTimesGoal * static_cast<double>(m.bytes) + kPeakExtraBytes) {
+        char text[96];
+        std::snprintf(text, sizeof text, " MEMORY: %.0f MB at %s;", Megabytes(m.peakBytes),
+                      std::string(BookSizes()[size].label).c_str());
+        verdict += text;
+      }
     }
-    if (largest != nullptr && largest->secondsPerRun >= kSecondGoal && largest->bytes >= BookSizes().back().bytes) {
-      verdict += " SLOW: over a second;";
+    std::string growth = "-";
+    if (smallest != nullptr && largest != smallest && smallest->secondsPerRun > 0) {
+      const double timeRatio = largest->secondsPerRun / smallest->secondsPerRun;
+      char text[96];
+      std::snprintf(text, sizeof text, "x%.1f", timeRatio);
+      growth = text;
+      if (timeRatio > kGrowthGoal) {
+        std::snprintf(text, sizeof text, " GROWTH: x%.0f text took x%.1f time;",
+                      static_cast<double>(largest->bytes) / static_cast<double>(smallest->bytes), timeRatio);
+        verdict += text;
+      }
+    }
+    if (largest != nullptr && largest->bytes >= BookSizes().back().bytes && ReadTimes(*largest) > kReadTimesGoal) {
+      char text[96];
+      std::snprintf(text, sizeof text, " SLOW: %.0f times reading the file;", ReadTimes(*largest));
+      verdict += text;
     }
     if (verdict.empty()) verdict = " ok";
-    std::printf("  %-12s%s\n", growth.c_str(), verdict.c_str());
+    std::printf("  %-8s%s\n", growth.c_str(), verdict.c_str());
     if (verdict != " ok") ++failures;
   }
-  std::printf("\n%d case(s) miss the goals (12 MB under %.0f s; growth factor above %.1f flags superlinear time).\n",
-              failures, kSecondGoal, kGrowthAllowance);
+  std::printf("\n%d case(s) miss the goals (%s: within %.0f times reading the file; time growth %s to %s at most"
+              " x%.0f; peak memory within %.0f times the book plus %.0f MB).\n",
+              failures, std::string(BookSizes().back().label).c_str(), kReadTimesGoal,
+              std::string(BookSizes().front().label).c_str(), std::string(BookSizes().back().label).c_str(), kGrowthGoal,
+              kPeakBookTimesGoal, Megabytes(kPeakExtraBytes));
 }
 
 }  // namespace

@@ -14,10 +14,11 @@ struct FightWords {
   char staminaInitial;
 };
 
-// "^", name, blank, initials and scores: the line the reader acts on.
-std::string FightLine(std::string_view name, const FightWords& words, std::string_view skillScore,
-                      std::string_view staminaScore) {
-  std::string line = "^";
+// "^", name, blank, initials and scores: the line the reader acts on,
+// appended to `line`.
+void AppendFightLine(std::string& line, std::string_view name, const FightWords& words, std::string_view skillScore,
+                     std::string_view staminaScore) {
+  line.push_back('^');
   line.append(name);
   line.push_back(' ');
   line.push_back(words.skillInitial);
@@ -25,7 +26,6 @@ std::string FightLine(std::string_view name, const FightWords& words, std::strin
   line.push_back('/');
   line.push_back(words.staminaInitial);
   line.append(staminaScore);
-  return line;
 }
 
 bool IsScoreRowEnd(std::string_view row) {
@@ -64,20 +64,21 @@ void AppendTableRow(std::string_view raw, const FightWords& words, std::string& 
     acc.append(row);
     return;
   }
-  const std::string name = ReplaceAll(row, NumberText(skill) + " " + NumberText(stamina), "");
-  acc.append(FightLine(TrimTrailingBlanks(name), words, TwoDigits(NumberText(skill)), TwoDigits(NumberText(stamina))));
+  const std::string skillText = NumberText(skill);
+  const std::string staminaText = NumberText(stamina);
+  ReplaceAllInPlace(row, skillText + " " + staminaText, "");  // the row becomes the name
+  AppendFightLine(acc, TrimTrailingBlanks(row), words, TwoDigits(skillText), TwoDigits(staminaText));
 }
 
 // Pass A: a header line "S T" and the rows under it, up to an empty line or
 // a paragraph number line.  The header line is dropped.
 std::string ReplaceEnemyTables(std::string_view text, const FightWords& words) {
-  const std::string upper = UpperText(text);
   const std::string header = "\n" + words.skill + " " + words.stamina + "\n";
   std::string out;
   out.reserve(text.size());
   std::size_t done = 0;  // text before this is in `out`
   std::size_t from = 0;
-  for (std::size_t g = FindText(upper, header, from); g != kNotFound; g = FindText(upper, header, from)) {
+  for (std::size_t g = FindUpperText(text, header, from); g != kNotFound; g = FindUpperText(text, header, from)) {
     std::size_t r = g + header.size();
     std::string acc;
     std::string scratch;
@@ -129,25 +130,27 @@ bool OneLineEnemy(std::string_view line, std::string_view upper, std::size_t d, 
   // them; an enemy also needs both scores.
   if (!OnlyDigitsAndBlanks(skillText) || !OnlyDigitsAndBlanks(staminaText)) return false;
   if (!HasDigit(skillText) || !HasDigit(staminaText)) return false;
-  fight = FightLine(TrimBlanks(line.substr(0, d)), words, TwoDigits(skillText), TwoDigits(staminaText));
+  fight.clear();
+  AppendFightLine(fight, TrimBlanks(line.substr(0, d)), words, TwoDigits(skillText), TwoDigits(staminaText));
   return true;
 }
 
 // Pass B: each line that holds S is looked at once, in order.
 std::string ReplaceOneLineEnemies(std::string_view text, const FightWords& words) {
-  const std::string upper = UpperText(text);
   std::string out;
   out.reserve(text.size());
   std::size_t done = 0;
   std::size_t from = 0;
-  for (std::size_t hit = FindText(upper, words.skill, from); hit != kNotFound;
-       hit = FindText(upper, words.skill, from)) {
-    const std::size_t lastLf = upper.rfind('\n', hit);
+  std::string upperLine;
+  for (std::size_t hit = FindUpperText(text, words.skill, from); hit != kNotFound;
+       hit = FindUpperText(text, words.skill, from)) {
+    // Case mapping leaves LFs alone, so lines end where they end in capitals.
+    const std::size_t lastLf = text.rfind('\n', hit);
     const std::size_t start = lastLf == std::string::npos ? 0 : lastLf + 1;
-    std::size_t end = upper.find('\n', hit);
-    if (end == std::string::npos) end = upper.size();
+    std::size_t end = text.find('\n', hit);
+    if (end == std::string::npos) end = text.size();
     const std::string_view line = text.substr(start, end - start);
-    const std::string_view upperLine = std::string_view(upper).substr(start, end - start);
+    upperLine = UpperText(line);
     std::string fight;
     if (OneLineEnemy(line, upperLine, hit - start, words, fight)) {
       out.append(text.substr(done, start - done));

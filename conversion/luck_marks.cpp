@@ -8,7 +8,6 @@ namespace tw {
 
 std::string InsertLuckMarks(std::string_view text, std::string_view luckPhrase) {
   if (luckPhrase.empty()) return std::string(text);
-  const std::string lowered = LowerText(text);
   const std::string phrase = LowerText(luckPhrase);
   // The next search starts at the phrase's last character, so occurrences
   // that share only that character are both marked; a one-character phrase
@@ -17,7 +16,8 @@ std::string InsertLuckMarks(std::string_view text, std::string_view luckPhrase) 
   std::string out;
   out.reserve(text.size() + text.size() / 256);
   std::size_t done = 0;
-  for (std::size_t hit = FindText(lowered, phrase); hit != kNotFound; hit = FindText(lowered, phrase, hit + step)) {
+  for (std::size_t hit = FindLowerText(text, phrase); hit != kNotFound;
+       hit = FindLowerText(text, phrase, hit + step)) {
     out.append(text.substr(done, hit - done));
     out.push_back('<');
     done = hit;

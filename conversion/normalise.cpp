@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "text/text.h"
 
@@ -54,6 +55,27 @@ const char* LigatureLetters(unsigned char b) {
   }
 }
 
+// The bytes that the run filters look at; every other byte goes through.
+constexpr std::array<bool, 256> MakeRunBytes() {
+  std::array<bool, 256> t{};
+  t[' '] = true;
+  t['\t'] = true;
+  t['\n'] = true;
+  return t;
+}
+
+constexpr std::array<bool, 256> kRunByte = MakeRunBytes();
+
+// Whether any of the eight bytes at `at` is a blank, a tab or an LF.
+bool HasRunByte(const char* at) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHigh = 0x8080808080808080u;
+  std::uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  auto hasZero = [](std::uint64_t v) { return ((v - kOnes) & ~v & kHigh) != 0; };
+  return hasZero(word ^ (kOnes * ' ')) || hasZero(word ^ (kOnes * '\t')) || hasZero(word ^ (kOnes * '\n'));
+}
+
 // Steps that only ever shorten runs, done in one pass over the text: each
 // is a small streaming filter feeding the next, in the order of the
 // repeated replacements they stand for:
@@ -65,14 +87,17 @@ const char* LigatureLetters(unsigned char b) {
 //   runs of LFs are cut to max + 1       (ReplaceUntilGone (max+2) LFs ->
 //                                         (max+1) LFs; a huge max builds no
 //                                         huge pattern)
-std::string TidyRuns(std::string_view text, std::int64_t maxEmptyLines) {
+//
+// The filters never write more bytes than they have read, so they work on
+// the text where it lies.
+void TidyRuns(std::string& text, std::int64_t maxEmptyLines) {
   const std::int64_t keepLfs = std::max<std::int64_t>(maxEmptyLines, 0) + 1;
-  std::string out;
-  out.reserve(text.size());
+  char* out = text.data();
+  std::size_t written = 0;
   char lastIn = '\0';          // last byte let through the blank and tab filters
   bool afterLf = false;        // the blank-line filter last let through an LF
   bool heldBlank = false;      // a blank right after an LF, not yet let through
-  std::int64_t lfRun = 0;      // LFs at the end of `out`
+  std::int64_t lfRun = 0;      // LFs at the end of what is written
 
   auto emit = [&](char c) {  // the empty-line limit
     if (c == '\n') {
@@ -80,7 +105,7 @@ std::string TidyRuns(std::string_view text, std::int64_t maxEmptyLines) {
     } else {
       lfRun = 0;
     }
-    out.push_back(c);
+    out[written++] = c;
   };
   auto blankLines = [&](char c) {
     if (heldBlank) {
@@ -96,25 +121,49 @@ std::string TidyRuns(std::string_view text, std::int64_t maxEmptyLines) {
     afterLf = c == '\n';
     emit(c);
   };
-  for (char c : text) {
+  const std::size_t length = text.size();
+  for (std::size_t i = 0; i < length;) {
+    if (!heldBlank && !kRunByte[static_cast<unsigned char>(out[i])]) {
+      // A run of other bytes passes every filter unchanged: move it whole.
+      std::size_t end = i + 1;
+      while (end + 8 <= length && !HasRunByte(out + end)) end += 8;
+      while (end < length && !kRunByte[static_cast<unsigned char>(out[end])]) ++end;
+      if (written != i) std::memmove(out + written, out + i, end - i);
+      written += end - i;
+      lastIn = out[written - 1];
+      afterLf = false;
+      lfRun = 0;
+      i = end;
+      continue;
+    }
+    const char c = out[i++];
     if ((c == ' ' || c == '\t') && c == lastIn) continue;
     lastIn = c;
     blankLines(c);
   }
   if (heldBlank) emit(' ');
-  return out;
+  text.resize(written);
 }
 
 // No LF at the start, exactly one at the end.
-std::string FrameWithOneLf(std::string_view text) {
-  std::size_t begin = 0;
+void FrameWithOneLf(std::string& text) {
   std::size_t end = text.size();
+  while (end > 0 && text[end - 1] == '\n') --end;
+  std::size_t begin = 0;
   while (begin < end && text[begin] == '\n') ++begin;
-  while (end > begin && text[end - 1] == '\n') --end;
-  std::string out;
-  out.reserve(end - begin + 1);
-  out.append(text.substr(begin, end - begin));
-  out.push_back('\n');
+  text.resize(end);
+  text.erase(0, begin);
+  text.push_back('\n');
+}
+
+// The raw text with CR LF as LF and non-breaking spaces (and tabs, when
+// asked) as blanks.  Tabs and non-breaking spaces become blanks before or
+// after the frame alike: neither is an LF.
+std::string PlainLineBreaks(std::string_view text, bool tabsToSpaces) {
+  std::string out(text);
+  ReplaceAllInPlace(out, "\r\n", "\n");
+  ReplaceAllInPlace(out, "\xA0", " ");
+  if (tabsToSpaces) ReplaceAllInPlace(out, "\t", " ");
   return out;
 }
 
@@ -132,9 +181,9 @@ void ApplyReplacements(std::string& text, const ReplacementTable& pairs, std::ve
   for (std::size_t i = 0; i < pairs.size(); ++i) {
     const ReplacementPair& pair = pairs[i];
     if (pair.search.empty()) continue;
-    std::size_t count = CountOccurrences(text, pair.search);
-    if (count == 0) continue;
     if (pair.replacement.size() > pair.search.size()) {
+      const std::size_t count = CountOccurrences(text, pair.search);
+      if (count == 0) continue;
       // A user pair may multiply the text; refuse it before building it.
       const std::size_t growth = pair.replacement.size() - pair.search.size();
       const std::size_t room = text.size() >= kMaxNormalisedText ? 0 : kMaxNormalisedText - text.size();
@@ -147,7 +196,7 @@ void ApplyReplacements(std::string& text, const ReplacementTable& pairs, std::ve
         continue;
       }
     }
-    text = ReplaceAll(text, pair.search, pair.replacement);
+    ReplaceAllInPlace(text, pair.search, pair.replacement);
   }
 }
 
@@ -157,38 +206,75 @@ void RepairDetectionWords(std::string& text, std::string_view skillWord, std::st
   if (skillWord.empty() || staminaWord.empty()) return;
   const std::string s = UpperText(skillWord);
   const std::string t = UpperText(staminaWord);
-  text = ReplaceAll(text, s + t, s + " " + t);
+  ReplaceAllInPlace(text, s + t, s + " " + t);
   // A hyphen after the 1st to the last-but-two letter.
   for (const std::string* word : {&s, &t}) {
     for (std::size_t i = 1; i + 2 <= word->size(); ++i) {
       if (text.find('-') == std::string::npos) break;
-      text = ReplaceAll(text, word->substr(0, i) + "-" + word->substr(i), *word);
+      ReplaceAllInPlace(text, word->substr(0, i) + "-" + word->substr(i), *word);
     }
   }
-  text = ReplaceAll(text, std::string(staminaWord) + " :", std::string(staminaWord) + ":");
-  text = ReplaceAll(text, std::string(skillWord) + " :", std::string(skillWord) + ":");
+  ReplaceAllInPlace(text, std::string(staminaWord) + " :", std::string(staminaWord) + ":");
+  ReplaceAllInPlace(text, std::string(skillWord) + " :", std::string(skillWord) + ":");
+}
+
+constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+
+std::uint64_t LoadWord(const unsigned char* at) {
+  std::uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  return word;
 }
 
 }  // namespace
 
 std::string FoldCharacters(std::string_view text, bool removeAccents, bool decomposeLigatures,
                            ProgressReporter* progress) {
-  std::string out;
-  out.reserve(text.size() + text.size() / 16);
-  const std::size_t length = text.size();
-  std::uint64_t nextCheck = 0;
-  for (std::size_t i = 0; i < length; ++i) {
-    const auto b = static_cast<unsigned char>(text[i]);
+  // What each byte becomes: one or two bytes.
+  std::array<char, 512> to{};
+  std::array<unsigned char, 256> width{};
+  for (int b = 0; b < 256; ++b) {
+    const auto u = static_cast<std::size_t>(b);
     const char* ligature = nullptr;
-    if (removeAccents && kAccentBase[b] != 0) {
-      out.push_back(kAccentBase[b]);
-    } else if (decomposeLigatures && (ligature = LigatureLetters(b)) != nullptr) {
-      out.append(ligature, 2);
+    width[u] = 1;
+    if (removeAccents && kAccentBase[u] != 0) {
+      to[2 * u] = kAccentBase[u];
+    } else if (decomposeLigatures && (ligature = LigatureLetters(static_cast<unsigned char>(b))) != nullptr) {
+      to[2 * u] = ligature[0];
+      to[2 * u + 1] = ligature[1];
+      width[u] = 2;
     } else {
-      out.push_back(text[i]);
+      to[2 * u] = static_cast<char>(b);
     }
-    if (progress && i >= nextCheck) {
-      ReportProgress(*progress, i, length);
+  }
+  const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t length = text.size();
+  std::size_t size = length;
+  for (std::size_t i = 0; i < length; ++i) size += width[in[i]] - 1u;
+  std::string out(size, '\0');
+  char* o = out.data();
+  std::uint64_t nextCheck = 0;
+  for (std::size_t i = 0; i < length;) {
+    // Bytes up to the next progress check go without one.
+    const std::size_t stop = progress ? std::min<std::uint64_t>(std::max<std::uint64_t>(nextCheck, i), length - 1) + 1
+                                      : length;
+    for (; i < stop; ++i) {
+      // Bytes below 128 never fold: eight at a time while they last.
+      while (i + 8 <= stop && (LoadWord(in + i) & kHighBits) == 0) {
+        std::memcpy(o, in + i, 8);
+        o += 8;
+        i += 8;
+      }
+      if (i == stop) break;
+      const std::size_t u = in[i];
+      o[0] = to[2 * u];
+      // Zero when the width is 1: the next byte overwrites it, and after the
+      // last byte it lands on the string's terminating null.
+      o[1] = to[2 * u + 1];
+      o += width[u];
+    }
+    if (progress && i - 1 >= nextCheck) {
+      ReportProgress(*progress, i - 1, length);
       nextCheck = NextProgressCheck(*progress, length);
     }
   }
@@ -197,18 +283,16 @@ std::string FoldCharacters(std::string_view text, bool removeAccents, bool decom
 
 std::string NormaliseText(std::string_view text, const ConversionSettings& settings,
                           std::vector<std::string>* warnings) {
-  std::string out = ReplaceAll(text, "\r\n", "\n");
-  std::replace(out.begin(), out.end(), static_cast<char>(160), ' ');
-  out = FrameWithOneLf(out);
-  if (settings.tabsToSpaces) std::replace(out.begin(), out.end(), '\t', ' ');
+  std::string out = PlainLineBreaks(text, settings.tabsToSpaces);
+  FrameWithOneLf(out);
   ApplyReplacements(out, settings.replacements, warnings);
-  out = TidyRuns(out, settings.maxEmptyLines);
+  TidyRuns(out, settings.maxEmptyLines);
   RepairDetectionWords(out, settings.skillWord, settings.staminaWord);
   // Replacement pairs may have added LFs at either end; the later stages rely
   // on the frame.
-  out = FrameWithOneLf(out);
+  FrameWithOneLf(out);
   // Byte 255 opens an image block in the book file.
-  std::replace(out.begin(), out.end(), static_cast<char>(255), 'y');
+  ReplaceAllInPlace(out, "\xFF", "y");
   return out;
 }
 

@@ -76,6 +76,28 @@ TEST(FoldCharacters, ReportsProgressAfterEachInputByte) {
   EXPECT_EQ(posts, (std::vector<int>{0, 16384, 32768, 49151}));
 }
 
+TEST(FoldCharacters, LongMixedTextFoldsAndReportsAsByteByByte) {
+  // Runs of plain bytes of every length between folded ones, long enough
+  // that progress is posted from inside the runs.
+  std::mt19937 rng(7);
+  std::string text;
+  while (text.size() < 300000) {
+    text.append(rng() % 20, 'x');
+    text += Byte(static_cast<int>(0x80 + rng() % 128));
+  }
+  std::string want;
+  std::vector<int> wantPosts;
+  ProgressReporter reference{[&](int p) { wantPosts.push_back(p); }};
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    want += FoldCharacters(text.substr(i, 1), true, true);
+    ReportProgress(reference, i, text.size());
+  }
+  std::vector<int> posts;
+  ProgressReporter progress{[&](int p) { posts.push_back(p); }};
+  EXPECT_EQ(FoldCharacters(text, true, true, &progress), want);
+  EXPECT_EQ(posts, wantPosts);
+}
+
 TEST(NormaliseText, LineEndsBlanksAndEmptyLines) {
   struct Case {
     std::string in;

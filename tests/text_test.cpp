@@ -21,6 +21,25 @@ TEST(ReplaceAll, ScansLeftToRightWithoutOverlapOrRescan) {
   for (const Case& c : cases) EXPECT_EQ(ReplaceAll(c.text, c.find, c.repl), c.want) << c.text;
 }
 
+TEST(ReplaceAllInPlace, GivesTheBytesOfReplaceAll) {
+  struct Case { std::string text; std::string find; std::string repl; std::size_t count; };
+  const Case cases[] = {
+      {"aaaa", "aa", "a", 2},            // shrinks where it lies
+      {"abab", "ab", "abab", 2},         // grows through a second buffer
+      {"xax", "a", "b", 1},              // byte for byte
+      {"a-b-c", "-", "", 2},             // to nothing
+      {"abc", "", "x", 0},
+      {"abc", "zz", "", 0},
+      {"ab" + std::string(70000, 'x') + "ab", "ab", "c", 2},  // across the search windows
+      {"abc\xAB abc\xAB", "\xAB ", "\"", 1},
+  };
+  for (const Case& c : cases) {
+    std::string text = c.text;
+    EXPECT_EQ(ReplaceAllInPlace(text, c.find, c.repl), c.count) << c.text.substr(0, 20);
+    EXPECT_EQ(text, ReplaceAll(c.text, c.find, c.repl)) << c.text.substr(0, 20);
+  }
+}
+
 TEST(ReplaceUntilGone, RepeatsWhileFound) {
   EXPECT_EQ(ReplaceUntilGone("a      b", "  ", " "), "a b");
   EXPECT_EQ(ReplaceUntilGone("\n \n \n", "\n \n", "\n"), "\n");
@@ -36,6 +55,28 @@ TEST(FindText, IsWorstCaseLinearAndBounded) {
   EXPECT_EQ(FindText("abc", "c", 3), kNotFound);
   EXPECT_EQ(FindText("abc", "", 3), 3u);
   EXPECT_EQ(FindText("abc", "bc", 1), 1u);
+}
+
+TEST(FindText, AgreesWithAPlainSearchWhereItsRareByteIsCommon) {
+  // The pattern's least common byte fills the text, so most of its places
+  // fail: the search must still find the first match, and only it.
+  std::string manyB;
+  for (int i = 0; i < 5000; ++i) manyB += "xb";
+  struct Case { std::string text; std::string find; };
+  const Case cases[] = {
+      {manyB + "ab" + manyB + "ab", "ab"},
+      {manyB + "zab", "zab"},
+      {std::string(3000, 'b') + "ab", "ab"},
+      {"the end", "end"},
+      {"en", "end"},
+      {"a\xAB b\xAB", "\xAB "},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t from : {std::size_t{0}, std::size_t{1}, c.text.size() / 2}) {
+      EXPECT_EQ(FindText(c.text, c.find, from), std::string_view(c.text).find(c.find, from))
+          << c.find << " from " << from;
+    }
+  }
 }
 
 TEST(FindText, FindsMatchesAcrossItsSearchWindows) {
@@ -88,6 +129,23 @@ TEST(CaseMapping, CoversWindows1252LettersOnly) {
       EXPECT_EQ(LowerByte(u), c) << b;
     }
   }
+}
+
+TEST(CaseBlindFind, MatchesASearchOfTheMappedCopy) {
+  struct Case { std::string text; std::string find; std::size_t from; };
+  const std::string longFind(40, 'A');
+  const Case cases[] = {
+      {"a Skill and SKILL", "SKILL", 0}, {"a Skill and SKILL", "SKILL", 3}, {"\xE9t\xC9", "\xC9T\xC9", 0},
+      {"skil", "SKILL", 0},              {"abc", "", 3},                    {"abc", "C", 4},
+      {std::string(50, 'a') + "b", longFind, 0},                            // a long pattern, by the copy
+      {std::string(39, 'a') + "b" + std::string(41, 'a'), longFind, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FindUpperText(c.text, c.find, c.from), FindText(UpperText(c.text), c.find, c.from)) << c.text;
+    const std::string lowerFind = LowerText(c.find);
+    EXPECT_EQ(FindLowerText(c.text, lowerFind, c.from), FindText(LowerText(c.text), lowerFind, c.from)) << c.text;
+  }
+  EXPECT_EQ(FindUpperText("x sKiLl", "SKILL"), 2u);
 }
 
 TEST(Trim, RemovesBlanksOnly) {

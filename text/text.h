@@ -2,8 +2,9 @@
 //
 // Texts are byte strings in the Windows-1252 code page, compared byte for
 // byte.  A "blank" is the character 32 only: trimming never removes tabs.
-// Every function here is pure, linear in the size of its input, and safe to
-// call from any thread.
+// Every function here is pure (ReplaceAllInPlace changes only the text it is
+// handed), linear in the size of its input, and safe to call from any thread
+// on texts that no other thread changes meanwhile.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,12 @@ std::size_t FindText(std::string_view text, std::string_view find, std::size_t f
 // resumes after each replaced occurrence, so occurrences never overlap and
 // inserted text is not searched again.  An empty `find` changes nothing.
 std::string ReplaceAll(std::string_view text, std::string_view find, std::string_view replacement);
+
+// ReplaceAll done on `text` itself, giving the same bytes; returns the number
+// of occurrences replaced.  Nothing is copied when `find` does not occur, and
+// a replacement no longer than `find` needs no second buffer.  `find` and
+// `replacement` must not point into `text`.
+std::size_t ReplaceAllInPlace(std::string& text, std::string_view find, std::string_view replacement);
 
 // ReplaceAll repeated while `find` still occurs.  Only meant for patterns
 // where each pass shortens the text; it gives up (returning the last pass)
@@ -44,6 +51,13 @@ std::string UpperText(std::string_view text);
 std::string LowerText(std::string_view text);
 char UpperByte(char c);
 char LowerByte(char c);
+
+// FindText(UpperText(text), find, from) and FindText(LowerText(text), find,
+// from), without the copy: `find` is compared as it is, so give it in
+// capitals (or in small letters).  Worst-case linear in the size of the text
+// times that of `find`, up to a bound on `find` past which they make the copy.
+std::size_t FindUpperText(std::string_view text, std::string_view find, std::size_t from = 0);
+std::size_t FindLowerText(std::string_view text, std::string_view find, std::size_t from = 0);
 
 // Blanks (32) removed from the start, the end, or both.
 std::string_view TrimLeadingBlanks(std::string_view text);
