@@ -21,8 +21,14 @@ std::size_t FindText(std::string_view text, std::string_view find, std::size_t f
   const std::size_t step = std::max<std::size_t>(std::size_t{1} << 16, find.size());
   for (std::size_t pos = from; text.size() - pos >= find.size(); pos += step) {
     const std::size_t window = std::min(text.size() - pos, step + find.size() - 1);
+#ifdef __GLIBC__
     const void* hit = memmem(base + pos, window, find.data(), find.size());
     if (hit) return static_cast<std::size_t>(static_cast<const char*>(hit) - base);
+#else
+    // No memmem in this C library: the standard search on the same window.
+    const std::size_t hit = std::string_view(base + pos, window).find(find);
+    if (hit != std::string_view::npos) return pos + hit;
+#endif
     if (window < step + find.size() - 1) break;  // that window reached the end
   }
   return kNotFound;
