@@ -3,7 +3,9 @@
 #include "conversion/conversion_request.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <filesystem>
 
@@ -107,12 +109,14 @@ TEST(ConversionRequest, EachProblemIsReportedWithItsKindAndPath) {
       {"raw missing", [](RequestFixture& f) { f.request.rawPath = f.folder.path + "gone.txt"; }, K::RawUnreadable,
        "gone.txt"},
       {"raw a folder", [](RequestFixture& f) { f.request.rawPath = f.folder.path + "sub"; }, K::RawIsFolder, "sub"},
+#ifndef _WIN32  // Windows has no FIFO in a folder
       {"raw a FIFO",
        [](RequestFixture& f) {
          ASSERT_EQ(::mkfifo((f.folder.path + "pipe").c_str(), 0600), 0);
          f.request.rawPath = f.folder.path + "pipe";
        },
        K::RawUnreadable, "pipe"},
+#endif
       {"code with a slash", [](RequestFixture& f) { f.request.bookCode = "a/b"; }, K::BadBookCode, "/"},
       {"code empty", [](RequestFixture& f) { f.request.bookCode = ""; }, K::BadBookCode, "empty"},
       {"language missing", [](RequestFixture& f) { f.request.languageFile = f.folder.path + "xx.ini"; },
