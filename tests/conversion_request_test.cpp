@@ -55,7 +55,7 @@ TEST(ConversionRequest, ReadsTheRawFileAndTakesMissingWordsFromTheLanguageFile) 
   const ConversionSettings& s = p.settings;
   EXPECT_EQ(s.rawText, "1\nTurn to 2.\n");
   EXPECT_EQ(s.inputPath, f.folder.path + "book.txt");
-  EXPECT_EQ(s.outputFolder, f.folder.path + "out/");
+  EXPECT_EQ(s.outputFolder, f.folder.path + "out" + kPathSeparator);
   EXPECT_EQ(s.skillWord, "FORCE");
   EXPECT_EQ(s.staminaWord, "STAMINA");
   EXPECT_EQ(s.delimiters, "to");
@@ -71,7 +71,7 @@ TEST(ConversionRequest, RelativePathsAreMadeAbsolute) {
   RequestFixture f;
   f.request.rawPath = fs::relative(f.folder.path + "book.txt").string();
   f.request.outputFolder = fs::relative(f.folder.path).string();
-  ASSERT_FALSE(f.request.rawPath.empty());
+  if (f.request.rawPath.empty()) GTEST_SKIP() << "the temporary folder is on another drive than the current folder";
   ASSERT_NE(f.request.rawPath.front(), '/');
   PreparedConversion p = PrepareConversion(f.request);
   ASSERT_TRUE(p.ok());

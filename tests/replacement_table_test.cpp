@@ -107,10 +107,14 @@ TEST(ReplacementTable, UnreadableFileIsReportedAndNeverReplaced) {
     EXPECT_NE(error.find(path), std::string::npos) << error;
   }
   EXPECT_EQ(ReadFile(folder + "/inside"), "kept");
+#ifdef _WIN32
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"folder.rpl"}));  // no temporary left
+#else
   struct stat info {};
   ASSERT_EQ(::lstat(fifo.c_str(), &info), 0);
   EXPECT_TRUE(S_ISFIFO(info.st_mode));
   EXPECT_EQ(dir.Names(), (std::vector<std::string>{"fifo.rpl", "folder.rpl"}));  // no temporary left
+#endif
 }
 
 }  // namespace

@@ -46,7 +46,8 @@ std::vector<std::string> ListRegularFiles(const std::string& folder) {
 }
 
 std::string FindNameIgnoringCase(const std::string& folder, const std::string& name) {
-  if (FileExists(folder + name)) return name;
+  // Where case is ignored any spelling exists, so the folder is read for the real name.
+  if (!kNamesIgnoreCase && FileExists(folder + name)) return name;
   auto lower = [](std::string s) {
     for (char& c : s) {
       if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
@@ -61,6 +62,7 @@ std::string FindNameIgnoringCase(const std::string& folder, const std::string& n
   for (; it != fs::directory_iterator(); it.increment(ec)) {
     if (ec) break;
     std::string candidate = PathText(it->path().filename());
+    if (candidate == name) return name;
     if (lower(candidate) == wanted) matches.push_back(candidate);
   }
   if (matches.empty()) return name;

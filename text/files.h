@@ -25,6 +25,13 @@ inline constexpr char kPathSeparator = '/';
 #endif
 bool IsPathSeparator(char c);
 
+// True where the file system takes "B.BMP" and "b.bmp" for one file.
+#ifdef _WIN32
+inline constexpr bool kNamesIgnoreCase = true;
+#else
+inline constexpr bool kNamesIgnoreCase = false;
+#endif
+
 // The path as std::filesystem and the standard streams take it, and back.
 std::filesystem::path FilePath(const std::string& path);
 std::string PathText(const std::filesystem::path& path);

@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <fcntl.h>
+#include <io.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -208,6 +210,11 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
   return arguments;
 }
 
-void UseUtf8Console() { ::SetConsoleOutputCP(CP_UTF8); }
+// Binary standard streams: the program prints the same bytes as on Linux.
+void UseUtf8Console() {
+  ::SetConsoleOutputCP(CP_UTF8);
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+}
 
 }  // namespace tw
