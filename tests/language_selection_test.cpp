@@ -67,7 +67,7 @@ struct Installation {
 #ifdef _WIN32
 class ReadOnlyFolder {
  public:
-  explicit ReadOnlyFolder(const std::string&) { errno = ENOTSUP; }
+  explicit ReadOnlyFolder(const std::string&) { errno = ENOSYS; }  // "not implemented"
   bool Ready() const { return false; }
 };
 #else
