@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "text/files.h"
 #include "text/version.h"
 
 namespace {
@@ -49,7 +50,15 @@ std::string CommandProblem(CLI::App& app, int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // UTF-8 arguments and output on every platform; "/x" is a path, never an option.
+  tw::UseUtf8Console();
+  std::vector<std::string> arguments = tw::ProgramArguments(argc, argv);
+  std::vector<char*> pointers;
+  for (std::string& argument : arguments) pointers.push_back(argument.data());
+  argc = static_cast<int>(pointers.size());
+  argv = pointers.data();
   CLI::App app{"Talewright: turns a raw gamebook into a book file for the handheld reader."};
+  app.allow_windows_style_options(false);
   app.set_version_flag("--version", "talewright-cli " + std::string(tw::kVersion));
   app.require_subcommand(1);
   auto convert = tw::cli::AddConvertCommand(app);

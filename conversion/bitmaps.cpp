@@ -172,7 +172,7 @@ std::string DecodeBookBitmap(std::string_view fileBytes, std::vector<std::string
 }
 
 std::string ReadBookBitmap(const std::string& path, std::vector<std::string>& log) {
-  std::ifstream file(path, std::ios::binary);
+  std::ifstream file(FilePath(path), std::ios::binary);
   file.seekg(0, std::ios::end);
   std::streamoff end = file ? static_cast<std::streamoff>(file.tellg()) : -1;
   if (!file || end < 0) {

@@ -241,7 +241,7 @@ std::string BookCodeProblem(const std::string& bookCode) {
 
 std::string ConversionOutputFolder(const ConversionSettings& settings) {
   std::string folder = settings.outputFolder.empty() ? OutputFolder(settings.inputPath) : settings.outputFolder;
-  if (folder.empty() || folder.back() != kPathSeparator) folder += kPathSeparator;
+  if (folder.empty() || !IsPathSeparator(folder.back())) folder += kPathSeparator;
   return folder;
 }
 

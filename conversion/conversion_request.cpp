@@ -23,8 +23,8 @@ void Report(PreparedConversion& prepared, RequestProblemKind kind, std::string m
 std::string AbsolutePath(const std::string& path) {
   if (path.empty()) return path;
   std::error_code ec;
-  fs::path absolute = fs::absolute(path, ec);
-  return ec ? path : absolute.lexically_normal().string();
+  fs::path absolute = fs::absolute(FilePath(path), ec);
+  return ec ? path : PathText(absolute.lexically_normal());
 }
 
 void TakeRawText(const ConversionRequest& request, PreparedConversion& prepared) {
@@ -35,7 +35,7 @@ void TakeRawText(const ConversionRequest& request, PreparedConversion& prepared)
     return;
   }
   std::error_code ec;
-  if (fs::is_directory(request.rawPath, ec)) {
+  if (fs::is_directory(FilePath(request.rawPath), ec)) {
     Report(prepared, RequestProblemKind::RawIsFolder, Quoted(request.rawPath) + " is a folder, not a text file");
     return;
   }
@@ -52,7 +52,7 @@ void TakeRawText(const ConversionRequest& request, PreparedConversion& prepared)
 void TakeLanguage(const ConversionRequest& request, PreparedConversion& prepared) {
   ConversionSettings& s = prepared.settings;
   std::error_code ec;
-  if (!fs::is_regular_file(request.languageFile, ec)) {
+  if (!fs::is_regular_file(FilePath(request.languageFile), ec)) {
     Report(prepared, RequestProblemKind::LanguageFileMissing, "language file not found: " + Quoted(request.languageFile));
     return;
   }
@@ -168,7 +168,7 @@ PreparedConversion PrepareConversion(const ConversionRequest& request) {
   s.maxEmptyLines = request.maxEmptyLines;
   if (!request.outputFolder.empty()) {
     s.outputFolder = AbsolutePath(request.outputFolder);
-    if (s.outputFolder.back() != kPathSeparator) s.outputFolder += kPathSeparator;
+    if (!IsPathSeparator(s.outputFolder.back())) s.outputFolder += kPathSeparator;
   }
   return prepared;
 }

@@ -50,24 +50,7 @@ void SetError(std::string* error, std::string message) {
 
 }  // namespace
 
-bool MapFormatFromName(std::string_view name, MapFormat& format) {
-  const std::string lower = LowerText(name);
-  if (lower == "svg") format = MapFormat::Svg;
-  else if (lower == "png") format = MapFormat::Png;
-  else if (lower == "dot" || lower == "gv") format = MapFormat::Dot;
-  else return false;
-  return true;
-}
-
-MapFormat MapFormatOfPath(std::string_view path) {
-  const std::size_t dot = path.rfind('.');
-  const std::size_t slash = path.find_last_of("/\\");
-  MapFormat format = MapFormat::Svg;
-  if (dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash)) {
-    MapFormatFromName(path.substr(dot + 1), format);
-  }
-  return format;
-}
+bool MapRenderingAvailable() { return true; }
 
 bool RenderDot(const std::string& dot, MapFormat format, std::string& bytes, std::string* error) {
   if (format == MapFormat::Dot) {

@@ -22,6 +22,9 @@ MapFormat MapFormatOfPath(std::string_view path);
 
 // The picture of `dot` in `format` (Dot gives the text back unchanged).
 // False, with the reason in `*error`, when Graphviz refuses the text or the format.
+// False in a build without Graphviz, which renders DOT only.
+bool MapRenderingAvailable();
+
 bool RenderDot(const std::string& dot, MapFormat format, std::string& bytes, std::string* error = nullptr);
 
 }  // namespace tw

@@ -97,7 +97,7 @@ LastResults RestoreLastResults(const Preferences& prefs) {
   if (prefs.input.empty() || !FileExists(prefs.input)) return results;
   // The book code is Windows-1252 and names the files as the conversion
   // wrote them: in UTF-8, the book file's name in capitals.
-  if (prefs.output.find(kPathSeparator) != std::string::npos) return results;
+  if (std::any_of(prefs.output.begin(), prefs.output.end(), IsPathSeparator)) return results;
   const std::string folder = OutputFolder(prefs.input);
   const std::string code = Windows1252ToUtf8(prefs.output);
 

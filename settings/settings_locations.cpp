@@ -2,8 +2,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#ifndef _WIN32
 #include <pwd.h>
 #include <unistd.h>
+#endif
 #include <vector>
 
 #include "text/files.h"
@@ -12,7 +14,7 @@ namespace tw {
 namespace {
 
 std::string WithSeparator(std::string folder) {
-  if (!folder.empty() && folder.back() != kPathSeparator) folder += kPathSeparator;
+  if (!folder.empty() && !IsPathSeparator(folder.back())) folder += kPathSeparator;
   return folder;
 }
 
@@ -30,6 +32,9 @@ std::string XdgFolder(const char* name) {
 std::string HomeFolder() {
   std::string home = Variable("HOME");
   if (!home.empty()) return WithSeparator(home);
+#ifdef _WIN32
+  return WithSeparator(Variable("USERPROFILE"));
+#else
   long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
   std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
   passwd entry;
@@ -39,6 +44,7 @@ std::string HomeFolder() {
     return WithSeparator(found->pw_dir);
   }
   return {};
+#endif
 }
 
 }  // namespace
@@ -79,16 +85,16 @@ std::string PlacementFilePath(const SettingsLocations& locations) {
 bool EnsureFolder(const std::string& folder) {
   if (folder.empty()) return true;
   std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  return std::filesystem::is_directory(folder, ec);
+  std::filesystem::create_directories(FilePath(folder), ec);
+  return std::filesystem::is_directory(FilePath(folder), ec);
 }
 
 bool FolderWritable(const std::string& folder) {
-  std::string probe = (folder.empty() ? std::string("./") : WithSeparator(folder)) + ".write-probe-XXXXXX";
-  int fd = ::mkstemp(probe.data());
-  if (fd < 0) return false;
-  ::close(fd);
-  ::unlink(probe.c_str());
+  // A probe file written and removed again: the only sure test on every platform.
+  std::string probe = (folder.empty() ? std::string(".") + kPathSeparator : WithSeparator(folder)) + ".write-probe";
+  if (!WriteFileAtomically(probe, "")) return false;
+  std::error_code ec;
+  std::filesystem::remove(FilePath(probe), ec);
   return true;
 }
 

@@ -10,29 +10,38 @@ namespace {
 
 const std::string kSample = std::string(TW_SOURCE_DIR) + "/samples/sample_book.txt";
 
-void ExpectSourceBuilds(const std::string& language, const std::string& extra = "") {
+// The handheld's compiler is a Linux tool: where it is missing, the tests say so.
+class AvrCompile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!ToolOnPath("avr-g++")) GTEST_SKIP() << "avr-g++ is not on the PATH (install gcc-avr and avr-libc)";
+  }
+};
+
+void ExpectSourceBuilds(const std::string& language, const std::vector<std::string>& extra = {}) {
   TestFolder out;
-  CommandResult r = RunCommand(ShellQuote(CliPath()) + " convert " + ShellQuote(kSample) + " --code TW01 --quiet" +
-                                   " --language " + language + extra + " --output-dir " + ShellQuote(out.path),
-                               out.path);
+  std::vector<std::string> args = {CliPath(), "convert", kSample, "--code", "TW01", "--quiet", "--language", language,
+                                   "--output-dir", out.path};
+  args.insert(args.end(), extra.begin(), extra.end());
+  CommandResult r = RunProgram(args, out.path);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   ASSERT_TRUE(WriteFileAtomically(out.path + "sketch.cpp", "#include <avr/pgmspace.h>\n#include \"TW01.cpp\"\n"));
-  CommandResult c = RunCommand("avr-g++ -mmcu=atmega328p -Wall -c " + ShellQuote(out.path + "sketch.cpp") + " -o " +
-                                   ShellQuote(out.path + "sketch.o"),
-                               out.path);
+  CommandResult c =
+      RunProgram({"avr-g++", "-mmcu=atmega328p", "-Wall", "-c", out.path + "sketch.cpp", "-o", out.path + "sketch.o"},
+                 out.path);
   EXPECT_EQ(c.exitCode, 0) << "avr-g++ must be installed (gcc-avr, avr-libc)\n" << c.err;
 }
 
-TEST(AvrCompile, SampleBookSourceBuildsInEnglishAndFrench) {
+TEST_F(AvrCompile, SampleBookSourceBuildsInEnglishAndFrench) {
   ExpectSourceBuilds("EN");
   ExpectSourceBuilds("FR");
 }
 
 // Quotes, backslashes and control characters in the texts must not break the source.
-TEST(AvrCompile, HostileTitlesAndPhrasesStillBuild) {
+TEST_F(AvrCompile, HostileTitlesAndPhrasesStillBuild) {
   std::string title = "He said \"go\" \\n\tthen\x01 left \\";
   std::string phrase = "a\\\"b\\";
-  ExpectSourceBuilds("EN", " --title " + ShellQuote(title) + " --luck-phrase " + ShellQuote(phrase));
+  ExpectSourceBuilds("EN", {"--title", title, "--luck-phrase", phrase});
 }
 
 }  // namespace

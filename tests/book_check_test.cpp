@@ -205,7 +205,9 @@ TEST(BookCheck, PicturesAsTheConversionReadsThem) {
   }
   EXPECT_EQ(refused, 2) << Codes(findings);
 
-  // A folder whose name differs only in letter case is not read.
+  // A folder whose name differs only in letter case is not read (where
+  // names differ by case at all).
+  if (kNamesIgnoreCase) return;
   fs::rename(folder.path + "BK01", folder.path + "bk01");
   findings = Check(book, folder.path + "raw.txt");
   const Finding* folderCase = FindCode(findings, "picture-folder-case");

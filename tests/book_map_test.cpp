@@ -197,6 +197,7 @@ TEST(BookMap, LargeBooksAreLaidOutForceDirected) {
 }
 
 TEST(MapPicture, SvgHasOneNodePerParagraphAndMissingTarget) {
+  if (!MapRenderingAvailable()) GTEST_SKIP() << "this build has no Graphviz: it writes DOT only";
   BookMap map = BuildBookMap(English(kSmallBook));
   AttachFindings(map, {Finding{3, 1, Severity::Error, "link-out-of-range", "link to 9", ""}});
   std::string svg, error;
@@ -225,6 +226,7 @@ double SvgSize(const std::string& svg, const std::string& attribute) {
 }
 
 TEST(MapPicture, PngHeaderAndSizeMatchTheLayout) {
+  if (!MapRenderingAvailable()) GTEST_SKIP() << "this build has no Graphviz: it writes DOT only";
   const std::string dot = BookMapDot(BuildBookMap(English(kSmallBook)));
   std::string png, svg, error;
   ASSERT_TRUE(RenderDot(dot, MapFormat::Png, png, &error)) << error;
@@ -238,6 +240,7 @@ TEST(MapPicture, PngHeaderAndSizeMatchTheLayout) {
 }
 
 TEST(MapPicture, FormatsAndRefusals) {
+  if (!MapRenderingAvailable()) GTEST_SKIP() << "this build has no Graphviz: it writes DOT only";
   MapFormat f = MapFormat::Svg;
   EXPECT_TRUE(MapFormatFromName("PNG", f));
   EXPECT_EQ(f, MapFormat::Png);

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "map/render_map.h"
 #include "tests/run_command.h"
 #include "tests/test_folder.h"
 #include "text/files.h"
@@ -12,12 +13,23 @@ namespace {
 
 const std::string kSample = std::string(TW_SOURCE_DIR) + "/samples/sample_book.txt";
 
-std::string Map(const std::string& args) { return ShellQuote(CliPath()) + " map " + args; }
+using Args = std::vector<std::string>;
+
+Args Map(Args args) {
+  args.insert(args.begin(), {CliPath(), "map"});
+  return args;
+}
+
+Args With(Args args, const Args& more) {
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
+}
 
 TEST(CliMap, WritesOnlyTheSvgBesideTheRawBook) {
+  if (!MapRenderingAvailable()) GTEST_SKIP() << "this build has no Graphviz: it writes DOT only";
   TestFolder out;
   std::filesystem::copy_file(kSample, out.path + "book.txt");
-  CommandResult r = RunCommand(Map(ShellQuote(out.path + "book.txt") + " --code TW01 --language EN"), out.path);
+  CommandResult r = RunProgram(Map({out.path + "book.txt", "--code", "TW01", "--language", "EN"}), out.path);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out, "");
@@ -29,20 +41,22 @@ TEST(CliMap, WritesOnlyTheSvgBesideTheRawBook) {
 }
 
 TEST(CliMap, FormatFromTheExtensionOrTheOption) {
+  if (!MapRenderingAvailable()) GTEST_SKIP() << "this build has no Graphviz: it writes DOT only";
   TestFolder out;
-  const std::string book = ShellQuote(kSample) + " --code TW01 --language EN --output-dir " + ShellQuote(out.path);
+  const Args book = {kSample, "--code", "TW01", "--language", "EN", "--output-dir", out.path};
   struct Case {
-    std::string args, file, start;
+    Args args;
+    std::string file, start;
   };
   const Case cases[] = {
-      {" -o " + ShellQuote(out.path + "a.dot"), "a.dot", "digraph book {"},
-      {" -o " + ShellQuote(out.path + "b.png"), "b.png", "\x89PNG"},
-      {" -o " + ShellQuote(out.path + "c.png") + " --format svg", "c.png", "<?xml"},
-      {" --format PNG", "TW01.map.png", "\x89PNG"},
+      {{"-o", out.path + "a.dot"}, "a.dot", "digraph book {"},
+      {{"-o", out.path + "b.png"}, "b.png", "\x89PNG"},
+      {{"-o", out.path + "c.png", "--format", "svg"}, "c.png", "<?xml"},
+      {{"--format", "PNG"}, "TW01.map.png", "\x89PNG"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.args);
-    CommandResult r = RunCommand(Map(book + c.args), out.path);
+    SCOPED_TRACE(c.file);
+    CommandResult r = RunProgram(Map(With(book, c.args)), out.path);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(ReadFile(out.path + c.file).rfind(c.start, 0), 0u);
   }
@@ -50,14 +64,15 @@ TEST(CliMap, FormatFromTheExtensionOrTheOption) {
 }
 
 TEST(CliMap, StandardOutputAndRefusals) {
+  if (!MapRenderingAvailable()) GTEST_SKIP() << "this build has no Graphviz: it writes DOT only";
   TestFolder out;
-  const std::string book = ShellQuote(kSample) + " --code TW01 --language EN --output-dir " + ShellQuote(out.path);
-  CommandResult r = RunCommand(Map(book + " -o - --format png"), out.path);
+  const Args book = {kSample, "--code", "TW01", "--language", "EN", "--output-dir", out.path};
+  CommandResult r = RunProgram(Map(With(book, {"-o", "-", "--format", "png"})), out.path);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.out.rfind("\x89PNG\r\n", 0), 0u);
-  EXPECT_EQ(RunCommand(Map(book + " --format jpeg"), out.path).exitCode, 2);
-  EXPECT_EQ(RunCommand(Map(book + " --code 'a/b'"), out.path).exitCode, 2);
-  EXPECT_EQ(RunCommand(Map(ShellQuote(kSample) + " -o " + ShellQuote(kSample)), out.path).exitCode, 2);
+  EXPECT_EQ(RunProgram(Map(With(book, {"--format", "jpeg"})), out.path).exitCode, 2);
+  EXPECT_EQ(RunProgram(Map(With(book, {"--code", "a/b"})), out.path).exitCode, 2);
+  EXPECT_EQ(RunProgram(Map({kSample, "-o", kSample}), out.path).exitCode, 2);
   EXPECT_TRUE(out.Names().empty());
 }
 
@@ -65,7 +80,7 @@ TEST(CliMap, BookWithoutLinksSaysWhyOnStderr) {
   TestFolder out;
   WriteFileAtomically(out.path + "book.txt", "Intro\n1\nA room.\n2\nAnother room.\n");
   CommandResult r =
-      RunCommand(Map(ShellQuote(out.path + "book.txt") + " --language EN -o " + ShellQuote(out.path + "m.dot")), out.path);
+      RunProgram(Map({out.path + "book.txt", "--language", "EN", "-o", out.path + "m.dot"}), out.path);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.err, "talewright-cli: no link found: no delimiter word \"to\" is followed by a number\n");
   const std::string dot = ReadFile(out.path + "m.dot");

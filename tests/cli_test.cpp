@@ -18,14 +18,22 @@ namespace fs = std::filesystem;
 
 const std::string kSample = std::string(TW_SOURCE_DIR) + "/samples/sample_book.txt";
 
-std::string Convert(const std::string& args) {
-  return ShellQuote(CliPath()) + " convert " + args;
+using Args = std::vector<std::string>;
+
+Args Convert(Args args) {
+  args.insert(args.begin(), {CliPath(), "convert"});
+  return args;
+}
+
+std::string Joined(const Args& args) {
+  std::string text;
+  for (const std::string& a : args) text += " " + a;
+  return text;
 }
 
 TEST(Cli, ConvertsTheSampleAndPrintsTheSummary) {
   TestFolder out;
-  CommandResult r = RunCommand(
-      Convert(ShellQuote(kSample) + " --code TW01 --language EN --output-dir " + ShellQuote(out.path)), out.path);
+  CommandResult r = RunProgram(Convert({kSample, "--code", "TW01", "--language", "EN", "--output-dir", out.path}), out.path);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_TRUE(r.err.empty()) << r.err;  // not a terminal: no status lines
   EXPECT_EQ(out.Names(), (std::vector<std::string>{"TW01.LDV", "TW01.cpp", "TW01.log"}));
@@ -40,9 +48,11 @@ TEST(Cli, ConvertsTheSampleAndPrintsTheSummary) {
 
 TEST(Cli, SourceDateEpochMakesRunsReproducible) {
   TestFolder a, b;
-  std::string args = ShellQuote(kSample) + " --code TW01 --language EN --quiet --output-dir ";
-  ASSERT_EQ(RunCommand("SOURCE_DATE_EPOCH=1458569109 " + Convert(args + ShellQuote(a.path)), a.path).exitCode, 0);
-  ASSERT_EQ(RunCommand("SOURCE_DATE_EPOCH=1458569109 " + Convert(args + ShellQuote(b.path)), b.path).exitCode, 0);
+  const Environment epoch = {{"SOURCE_DATE_EPOCH", "1458569109"}};
+  for (const TestFolder* out : {&a, &b}) {
+    Args args = Convert({kSample, "--code", "TW01", "--language", "EN", "--quiet", "--output-dir", out->path});
+    ASSERT_EQ(RunProgram(args, out->path, epoch).exitCode, 0);
+  }
   for (const char* name : {"TW01.LDV", "TW01.cpp"}) EXPECT_EQ(ReadFile(a.path + name), ReadFile(b.path + name)) << name;
   std::string log = ReadFile(a.path + "TW01.log");
   EXPECT_EQ(log.rfind("[log created on 2016.03.21.14.05.09]\r\n", 0), 0u) << log.substr(0, 60);
@@ -50,26 +60,26 @@ TEST(Cli, SourceDateEpochMakesRunsReproducible) {
 
 TEST(Cli, UsageErrorsAndUnreadableInputWriteNothing) {
   TestFolder out;
-  std::string to = " --output-dir " + ShellQuote(out.path);
-  const std::string cases[] = {
-      Convert(ShellQuote(kSample) + " --code 'a/b'" + to),
-      Convert(ShellQuote(kSample) + " --code ''" + to),
-      Convert(ShellQuote(kSample) + " --code .." + to),
-      Convert(ShellQuote(kSample) + " --code 'x?'" + to),
-      Convert(ShellQuote(out.path + "missing.txt") + to),
-      Convert(ShellQuote(out.path) + to),  // a folder, not a text file
-      Convert(ShellQuote(kSample) + " --language ZZ" + to),
-      Convert(ShellQuote(kSample) + " --language-file /nonexistent.ini" + to),
-      Convert(ShellQuote(kSample) + " --replacements /nonexistent.rpl" + to),
-      Convert(ShellQuote(kSample) + " --empty-lines 10" + to),
-      Convert(ShellQuote(kSample) + " --no-such-option" + to),
-      Convert(ShellQuote(kSample) + " --language EN --language-file x.ini" + to),
-      ShellQuote(CliPath()),
+  const std::string to = "--output-dir";
+  const Args cases[] = {
+      Convert({kSample, "--code", "a/b", to, out.path}),
+      Convert({kSample, "--code", "", to, out.path}),
+      Convert({kSample, "--code", "..", to, out.path}),
+      Convert({kSample, "--code", "x?", to, out.path}),
+      Convert({out.path + "missing.txt", to, out.path}),
+      Convert({out.path, to, out.path}),  // a folder, not a text file
+      Convert({kSample, "--language", "ZZ", to, out.path}),
+      Convert({kSample, "--language-file", "/nonexistent.ini", to, out.path}),
+      Convert({kSample, "--replacements", "/nonexistent.rpl", to, out.path}),
+      Convert({kSample, "--empty-lines", "10", to, out.path}),
+      Convert({kSample, "--no-such-option", to, out.path}),
+      Convert({kSample, "--language", "EN", "--language-file", "x.ini", to, out.path}),
+      {CliPath()},
   };
-  for (const std::string& command : cases) {
-    CommandResult r = RunCommand(command, out.path);
-    EXPECT_EQ(r.exitCode, 2) << command;
-    EXPECT_FALSE(r.err.empty()) << command;
+  for (const Args& command : cases) {
+    CommandResult r = RunProgram(command, out.path);
+    EXPECT_EQ(r.exitCode, 2) << Joined(command);
+    EXPECT_FALSE(r.err.empty()) << Joined(command);
   }
   EXPECT_TRUE(out.Names().empty());
 }
@@ -78,8 +88,7 @@ TEST(Cli, OutputThatCannotBeWrittenExitsOneAndNamesIt) {
   TestFolder out;
   // A folder where the book file must go: the log and the source are written, the book file is not.
   fs::create_directory(out.path + "TW01.LDV");
-  CommandResult r = RunCommand(
-      Convert(ShellQuote(kSample) + " --code TW01 --language EN --output-dir " + ShellQuote(out.path)), out.path);
+  CommandResult r = RunProgram(Convert({kSample, "--code", "TW01", "--language", "EN", "--output-dir", out.path}), out.path);
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.err.find("TW01.LDV"), std::string::npos) << r.err;
   EXPECT_TRUE(r.out.empty()) << "no summary claims success: " << r.out;
@@ -89,8 +98,7 @@ TEST(Cli, OutputThatCannotBeWrittenExitsOneAndNamesIt) {
   EXPECT_EQ(log.find("correctly generated"), std::string::npos);
 
   // A missing output folder: nothing can be written.
-  r = RunCommand(Convert(ShellQuote(kSample) + " --code TW01 --language EN --output-dir " +
-                         ShellQuote(out.path + "missing/")),
+  r = RunProgram(Convert({kSample, "--code", "TW01", "--language", "EN", "--output-dir", out.path + "missing/"}),
                  out.path);
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.err.find("TW01.log"), std::string::npos) << r.err;
@@ -101,24 +109,28 @@ TEST(Cli, RefusesToOverwriteTheRawGamebook) {
   const std::string manuscript = "Intro\n1\nturn to 2\n2\nThe end.\n";
   ASSERT_TRUE(WriteFileAtomically(out.path + "X1.txt", manuscript));
   ASSERT_TRUE(WriteFileAtomically(out.path + "X1.log", manuscript));
-  fs::create_symlink(out.path + "X1.txt", out.path + "link.txt");
-  const std::string base = " --language EN --output-dir " + ShellQuote(out.path);
+  std::error_code linked;
+  fs::create_symlink(FilePath(out.path + "X1.txt"), FilePath(out.path + "link.txt"), linked);
+  if (linked) GTEST_SKIP() << "this system makes no symbolic links: " << linked.message();
   struct Case {
-    std::string args;
+    Args args;
     std::string named;  // both paths appear in the message
   };
+  const std::string p = out.path;
   const Case cases[] = {
-      {ShellQuote(out.path + "X1.txt") + " --code X1 --preview " + ShellQuote(out.path + "X1.txt"), "X1.txt"},
-      {ShellQuote(out.path + "X1.log") + " --code X1", "X1.log"},
-      {ShellQuote(out.path + "X1.txt") + " --code X1 --preview " + ShellQuote(out.path + "link.txt"), "link.txt"},
-      {ShellQuote(out.path + "link.txt") + " --code X1 --preview " + ShellQuote(out.path + "X1.txt"), "link.txt"},
-      {ShellQuote(out.path + "X1.txt") + " --code X1 --preview " + ShellQuote(out.path + "X1.cpp"), "X1.cpp"},
+      {{p + "X1.txt", "--code", "X1", "--preview", p + "X1.txt"}, "X1.txt"},
+      {{p + "X1.log", "--code", "X1"}, "X1.log"},
+      {{p + "X1.txt", "--code", "X1", "--preview", p + "link.txt"}, "link.txt"},
+      {{p + "link.txt", "--code", "X1", "--preview", p + "X1.txt"}, "link.txt"},
+      {{p + "X1.txt", "--code", "X1", "--preview", p + "X1.cpp"}, "X1.cpp"},
   };
   for (const Case& c : cases) {
-    CommandResult r = RunCommand(Convert(c.args + base), out.path);
-    EXPECT_EQ(r.exitCode, 2) << c.args << "\n" << r.err;
+    Args args = c.args;
+    args.insert(args.end(), {"--language", "EN", "--output-dir", p});
+    CommandResult r = RunProgram(Convert(args), out.path);
+    EXPECT_EQ(r.exitCode, 2) << Joined(args) << "\n" << r.err;
     EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
-    EXPECT_EQ(out.Names(), (std::vector<std::string>{"X1.log", "X1.txt", "link.txt"})) << c.args;
+    EXPECT_EQ(out.Names(), (std::vector<std::string>{"X1.log", "X1.txt", "link.txt"})) << Joined(args);
     EXPECT_EQ(ReadFile(out.path + "X1.txt"), manuscript);
     EXPECT_EQ(ReadFile(out.path + "X1.log"), manuscript);
   }
@@ -127,16 +139,17 @@ TEST(Cli, RefusesToOverwriteTheRawGamebook) {
 // Paragraph 2 is written "2." and a link leads to 9.
 const std::string kFaultyBook = "Intro\n1\nturn to 2 or to 9\n2.\nturn to 3\n3\nThe end.\n";
 
-std::string Check(const std::string& args) { return ShellQuote(CliPath()) + " check " + args; }
-
-// Runs a command in the folder, so that file names are as a user types them.
-CommandResult RunIn(const TestFolder& folder, const std::string& command) {
-  return RunCommand("cd " + ShellQuote(folder.path) + " && " + command, folder.path);
+Args Check(Args args) {
+  args.insert(args.begin(), {CliPath(), "check"});
+  return args;
 }
+
+// Runs the program in the folder, so that file names are as a user types them.
+CommandResult RunIn(const TestFolder& folder, const Args& args) { return RunProgram(args, folder.path, {}, folder.path); }
 
 TEST(Cli, CheckOfTheSampleSaysNothing) {
   TestFolder out;
-  CommandResult r = RunCommand(Check(ShellQuote(kSample) + " --language EN --code TW01"), out.path);
+  CommandResult r = RunProgram(Check({kSample, "--language", "EN", "--code", "TW01"}), out.path);
   EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "");
@@ -146,7 +159,7 @@ TEST(Cli, CheckOfTheSampleSaysNothing) {
 TEST(Cli, CheckPrintsFindingsAsCompilersDo) {
   TestFolder out;
   ASSERT_TRUE(WriteFileAtomically(out.path + "book.txt", kFaultyBook));
-  CommandResult r = RunIn(out, Check("book.txt --language EN"));
+  CommandResult r = RunIn(out, Check({"book.txt", "--language", "EN"}));
   EXPECT_EQ(r.exitCode, 1) << r.err;
   EXPECT_EQ(r.out.rfind("book.txt:3:9: error: link to paragraph 2, which the book does not have [link-to-missing]\n",
                         0),
@@ -160,19 +173,19 @@ TEST(Cli, CheckPrintsFindingsAsCompilersDo) {
             std::string::npos)
       << r.out;
   EXPECT_EQ(r.out.find(": note: "), std::string::npos) << "notes only on request";
-  EXPECT_NE(RunIn(out, Check("book.txt --language EN --notes")).out.find(": note: "), std::string::npos);
+  EXPECT_NE(RunIn(out, Check({"book.txt", "--language", "EN", "--notes"})).out.find(": note: "), std::string::npos);
   EXPECT_EQ(out.Names(), std::vector<std::string>{"book.txt"});
 
-  r = RunCommand(Check("missing.txt --language EN"), out.path);
+  r = RunIn(out, Check({"missing.txt", "--language", "EN"}));
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_NE(r.err.find("missing.txt"), std::string::npos);
-  EXPECT_EQ(RunIn(out, Check("book.txt --format xml")).exitCode, 2);
+  EXPECT_EQ(RunIn(out, Check({"book.txt", "--format", "xml"})).exitCode, 2);
 }
 
 TEST(Cli, CheckAsJsonParsesBack) {
   TestFolder out;
   ASSERT_TRUE(WriteFileAtomically(out.path + "book.txt", kFaultyBook));
-  CommandResult r = RunIn(out, Check("book.txt --language EN --format json"));
+  CommandResult r = RunIn(out, Check({"book.txt", "--language", "EN", "--format", "json"}));
   EXPECT_EQ(r.exitCode, 1) << r.err;
   nlohmann::json document = nlohmann::json::parse(r.out);
   EXPECT_EQ(document["file"], "book.txt");
@@ -186,7 +199,7 @@ TEST(Cli, CheckAsJsonParsesBack) {
   EXPECT_EQ(findings[2]["code"], "paragraph-near-miss");
   EXPECT_NE(findings[2]["hint"].get<std::string>().find("alone on its line"), std::string::npos);
 
-  r = RunCommand(Check(ShellQuote(kSample) + " --language EN --code TW01 --format json"), out.path);
+  r = RunProgram(Check({kSample, "--language", "EN", "--code", "TW01", "--format", "json"}), out.path);
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_TRUE(nlohmann::json::parse(r.out)["findings"].empty()) << r.out;
 }
@@ -194,7 +207,7 @@ TEST(Cli, CheckAsJsonParsesBack) {
 TEST(Cli, ConvertWritesTheCheckFileAndRemovesAnOldOne) {
   TestFolder out;
   ASSERT_TRUE(WriteFileAtomically(out.path + "book.txt", kFaultyBook));
-  CommandResult r = RunIn(out, Convert("book.txt --code BK01 --language EN"));
+  CommandResult r = RunIn(out, Convert({"book.txt", "--code", "BK01", "--language", "EN"}));
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.out.rfind("Gamebook \"BK01.LDV\" has been created !\n", 0), 0u) << r.out;
   EXPECT_NE(r.err.find("The book check found 3 findings: " + out.path + "BK01.check.txt"), std::string::npos) << r.err;
@@ -203,13 +216,13 @@ TEST(Cli, ConvertWritesTheCheckFileAndRemovesAnOldOne) {
 
   // The same book mended: the findings of the old one go.
   ASSERT_TRUE(WriteFileAtomically(out.path + "book.txt", "Intro\n1\nturn to 2\n2\nturn to 1\n"));
-  r = RunIn(out, Convert("book.txt --code BK01 --language EN"));
+  r = RunIn(out, Convert({"book.txt", "--code", "BK01", "--language", "EN"}));
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(out.Names(), (std::vector<std::string>{"BK01.LDV", "BK01.cpp", "BK01.log", "book.txt"}));
 
   ASSERT_TRUE(WriteFileAtomically(out.path + "book.txt", kFaultyBook));
-  r = RunIn(out, Convert("book.txt --code BK01 --language EN --quiet"));
+  r = RunIn(out, Convert({"book.txt", "--code", "BK01", "--language", "EN", "--quiet"}));
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.out + r.err, "");
   EXPECT_TRUE(FileExists(out.path + "BK01.check.txt"));
@@ -218,14 +231,14 @@ TEST(Cli, ConvertWritesTheCheckFileAndRemovesAnOldOne) {
 TEST(Cli, StrictConversionWritesNothingWhenTheCheckFindsAnError) {
   TestFolder out;
   ASSERT_TRUE(WriteFileAtomically(out.path + "book.txt", kFaultyBook));
-  CommandResult r = RunIn(out, Convert("book.txt --code BK01 --language EN --strict"));
+  CommandResult r = RunIn(out, Convert({"book.txt", "--code", "BK01", "--language", "EN", "--strict"}));
   EXPECT_EQ(r.exitCode, 3);
   EXPECT_NE(r.err.find("book.txt:3:17: error: link to 9"), std::string::npos) << r.err;
   EXPECT_EQ(out.Names(), std::vector<std::string>{"book.txt"});
 
   // Warnings alone do not stop it.
   ASSERT_TRUE(WriteFileAtomically(out.path + "book.txt", "1\nturn to **2** or to 2\n2\nturn to 1\n"));
-  r = RunIn(out, Convert("book.txt --code BK01 --language EN --strict --quiet"));
+  r = RunIn(out, Convert({"book.txt", "--code", "BK01", "--language", "EN", "--strict", "--quiet"}));
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_TRUE(FileExists(out.path + "BK01.LDV"));
   EXPECT_NE(ReadFile(out.path + "BK01.check.txt").find("[link-not-detected]"), std::string::npos);
@@ -234,10 +247,10 @@ TEST(Cli, StrictConversionWritesNothingWhenTheCheckFindsAnError) {
 TEST(Cli, EncodingOptionAndUtf16ByteOrderMark) {
   TestFolder out;
   ASSERT_TRUE(WriteFileAtomically(out.path + "cp.txt", "1\nCaf\xE9, turn to 2\n2\nturn to 1\n"));
-  EXPECT_EQ(RunIn(out, Check("cp.txt --language EN")).exitCode, 1);
-  CommandResult r = RunIn(out, Check("cp.txt --language EN --encoding windows-1252"));
+  EXPECT_EQ(RunIn(out, Check({"cp.txt", "--language", "EN"})).exitCode, 1);
+  CommandResult r = RunIn(out, Check({"cp.txt", "--language", "EN", "--encoding", "windows-1252"}));
   EXPECT_EQ(r.exitCode, 0) << r.out;
-  ASSERT_EQ(RunIn(out, Convert("cp.txt --code CP01 --language EN --no-accents --encoding windows-1252 --quiet")).exitCode,
+  ASSERT_EQ(RunIn(out, Convert({"cp.txt", "--code", "CP01", "--language", "EN", "--no-accents", "--encoding", "windows-1252", "--quiet"})).exitCode,
             0);
   EXPECT_NE(ReadFile(out.path + "CP01.LDV").find("Caf\xE9,"), std::string::npos);
 
@@ -245,16 +258,16 @@ TEST(Cli, EncodingOptionAndUtf16ByteOrderMark) {
   std::string utf16 = "\xFF\xFE";
   for (char c : std::string("1\nturn to 2\n2\nturn to 1\n")) utf16 += std::string{c, '\0'};
   ASSERT_TRUE(WriteFileAtomically(out.path + "u16.txt", utf16));
-  r = RunIn(out, Check("u16.txt --language EN"));
+  r = RunIn(out, Check({"u16.txt", "--language", "EN"}));
   EXPECT_EQ(r.exitCode, 0) << r.out;
-  ASSERT_EQ(RunIn(out, Convert("u16.txt --code U16 --language EN --quiet")).exitCode, 0);
+  ASSERT_EQ(RunIn(out, Convert({"u16.txt", "--code", "U16", "--language", "EN", "--quiet"})).exitCode, 0);
   EXPECT_NE(ReadFile(out.path + "U16.log").find("Found 2 paragraphs"), std::string::npos);
 }
 
 TEST(Cli, HelpAndVersionSucceed) {
   TestFolder out;
-  EXPECT_EQ(RunCommand(ShellQuote(CliPath()) + " --help", out.path).exitCode, 0);
-  CommandResult v = RunCommand(ShellQuote(CliPath()) + " --version", out.path);
+  EXPECT_EQ(RunProgram({CliPath(), "--help"}, out.path).exitCode, 0);
+  CommandResult v = RunProgram({CliPath(), "--version"}, out.path);
   EXPECT_EQ(v.exitCode, 0);
   EXPECT_EQ(v.out, "talewright-cli " + std::string(kVersion) + "\n");
   // major.minor, as the build gives it
@@ -265,14 +278,14 @@ TEST(Cli, HelpAndVersionSucceed) {
 TEST(Cli, UnknownOrMissingCommandIsNamedWithTheCommands) {
   TestFolder out;
   struct Case {
-    const char* args;
+    Args args;
     const char* named;
   };
-  for (const Case& c : {Case{" chek book.txt", "unknown command \"chek\""},
-                        Case{" --quiet convert book.txt", "unknown option \"--quiet\""},
-                        Case{"", "a command is required"}}) {
-    CommandResult r = RunCommand(ShellQuote(CliPath()) + c.args, out.path);
-    EXPECT_EQ(r.exitCode, 2) << c.args;
+  for (const Case& c : {Case{{CliPath(), "chek", "book.txt"}, "unknown command \"chek\""},
+                        Case{{CliPath(), "--quiet", "convert", "book.txt"}, "unknown option \"--quiet\""},
+                        Case{{CliPath()}, "a command is required"}}) {
+    CommandResult r = RunProgram(c.args, out.path);
+    EXPECT_EQ(r.exitCode, 2) << Joined(c.args);
     EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("convert, check, map and manual"), std::string::npos) << r.err;
   }
@@ -282,14 +295,35 @@ TEST(Cli, UnknownOrMissingCommandIsNamedWithTheCommands) {
 TEST(Cli, PreviewFileIsUtf8WithLfLineEnds) {
   TestFolder out;
   std::string preview = out.path + "preview.txt";
-  CommandResult r = RunCommand(Convert(ShellQuote(kSample) + " --code TW01 --language EN --quiet --output-dir " +
-                                       ShellQuote(out.path) + " --preview " + ShellQuote(preview)),
-                               out.path);
+  CommandResult r = RunProgram(
+      Convert({kSample, "--code", "TW01", "--language", "EN", "--quiet", "--output-dir", out.path, "--preview", preview}),
+      out.path);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_TRUE(r.out.empty());
   std::string text = ReadFile(preview);
   EXPECT_EQ(text.find('\r'), std::string::npos);
   EXPECT_NE(text.find("\n1\n[IMAGE]\n"), std::string::npos) << "the sample has a picture for paragraph 1";
+}
+
+// The book and its pictures from a folder whose name holds "é" and a space,
+// given by the platform's own path (backslashes on Windows): the same files
+// as from the sources, pictures included.
+TEST(Cli, ConvertsTheSameFromAFolderWithAnAccentedName) {
+  TestFolder out;
+  const std::string from = out.path + "dossier \xC3\xA9" + kPathSeparator;
+  const std::string samples = std::string(TW_SOURCE_DIR) + "/samples";
+  fs::copy(FilePath(samples), FilePath(from), fs::copy_options::recursive);
+  fs::create_directory(FilePath(out.path + "ref"));
+  const Environment epoch = {{"SOURCE_DATE_EPOCH", "1458569109"}};
+  ASSERT_EQ(RunProgram(Convert({kSample, "--code", "TW01", "--language", "EN", "--quiet", "--output-dir",
+                                out.path + "ref"}), out.path, epoch).exitCode, 0);
+  CommandResult r = RunProgram(Convert({from + "sample_book.txt", "--code", "TW01", "--language", "EN", "--quiet"}),
+                               out.path, epoch);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  for (const char* name : {"TW01.LDV", "TW01.cpp"}) {
+    EXPECT_EQ(ReadFile(from + name), ReadFile(out.path + "ref" + kPathSeparator + name)) << name;
+  }
+  EXPECT_NE(ReadFile(out.path + "ref" + kPathSeparator + "TW01.LDV").size(), 0u);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include "conversion/conversion_request.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <filesystem>
 
@@ -53,7 +55,7 @@ TEST(ConversionRequest, ReadsTheRawFileAndTakesMissingWordsFromTheLanguageFile) 
   const ConversionSettings& s = p.settings;
   EXPECT_EQ(s.rawText, "1\nTurn to 2.\n");
   EXPECT_EQ(s.inputPath, f.folder.path + "book.txt");
-  EXPECT_EQ(s.outputFolder, f.folder.path + "out/");
+  EXPECT_EQ(s.outputFolder, f.folder.path + "out" + kPathSeparator);
   EXPECT_EQ(s.skillWord, "FORCE");
   EXPECT_EQ(s.staminaWord, "STAMINA");
   EXPECT_EQ(s.delimiters, "to");
@@ -69,7 +71,7 @@ TEST(ConversionRequest, RelativePathsAreMadeAbsolute) {
   RequestFixture f;
   f.request.rawPath = fs::relative(f.folder.path + "book.txt").string();
   f.request.outputFolder = fs::relative(f.folder.path).string();
-  ASSERT_FALSE(f.request.rawPath.empty());
+  if (f.request.rawPath.empty()) GTEST_SKIP() << "the temporary folder is on another drive than the current folder";
   ASSERT_NE(f.request.rawPath.front(), '/');
   PreparedConversion p = PrepareConversion(f.request);
   ASSERT_TRUE(p.ok());
@@ -107,12 +109,14 @@ TEST(ConversionRequest, EachProblemIsReportedWithItsKindAndPath) {
       {"raw missing", [](RequestFixture& f) { f.request.rawPath = f.folder.path + "gone.txt"; }, K::RawUnreadable,
        "gone.txt"},
       {"raw a folder", [](RequestFixture& f) { f.request.rawPath = f.folder.path + "sub"; }, K::RawIsFolder, "sub"},
+#ifndef _WIN32  // Windows has no FIFO in a folder
       {"raw a FIFO",
        [](RequestFixture& f) {
          ASSERT_EQ(::mkfifo((f.folder.path + "pipe").c_str(), 0600), 0);
          f.request.rawPath = f.folder.path + "pipe";
        },
        K::RawUnreadable, "pipe"},
+#endif
       {"code with a slash", [](RequestFixture& f) { f.request.bookCode = "a/b"; }, K::BadBookCode, "/"},
       {"code empty", [](RequestFixture& f) { f.request.bookCode = ""; }, K::BadBookCode, "empty"},
       {"language missing", [](RequestFixture& f) { f.request.languageFile = f.folder.path + "xx.ini"; },

@@ -148,6 +148,7 @@ TEST(EscapeForCString, MakesEveryTextSafeBetweenQuotes) {
 // The source, compiled with the host's compiler, holds the very texts it was
 // given, however hostile.
 TEST(BuildEngineSource, CompilesToTheTextsItWasGiven) {
+  if (!ToolOnPath("c++")) GTEST_SKIP() << "no host C++ compiler (c++) on the PATH";
   const std::string hostile = "He said \"go\"\t?? \\x \\u12 \\uD800 \x01" "7 end\\";
   EngineSourceInput input;
   input.npar = 2;
@@ -166,11 +167,10 @@ TEST(BuildEngineSource, CompilesToTheTextsItWasGiven) {
                                   "int main() { SHOW(LDV); SHOW(CANCEL); SHOW(DF_title1); SHOW(DF_title2);\n"
                                   "SHOW(keyboard); SHOW(DF_gold2); SHOW(DF_potion); SHOW(DF_tyl); SHOW(DF_dead);\n"
                                   "SHOW(DF_m1s1); SHOW(DF_pcsoft); SHOW(dummy); }\n"));
-  CommandResult build = RunCommand("c++ -w -o " + ShellQuote(folder.path + "main") + " " +
-                                       ShellQuote(folder.path + "main.cpp"),
-                                   folder.path);
+  const std::string program = folder.path + ExecutableName("main");
+  CommandResult build = RunProgram({"c++", "-w", "-o", program, folder.path + "main.cpp"}, folder.path);
   ASSERT_EQ(build.exitCode, 0) << build.err;
-  CommandResult run = RunCommand(ShellQuote(folder.path + "main"), folder.path);
+  CommandResult run = RunProgram({program}, folder.path);
   ASSERT_EQ(run.exitCode, 0);
 
   std::vector<std::string> shown;

@@ -3,6 +3,10 @@
 // lost and nothing false reported.  The tests run as root in CI, whom
 // permission bits do not stop, so every fault here holds for root too.
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -10,6 +14,7 @@
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <csignal>
 #include <cstring>
@@ -45,6 +50,64 @@ ConversionSettings SampleSettings(const std::string& folder) {
   return s;
 }
 
+#ifdef _WIN32
+// Windows has no file size limit; a file held open without sharing makes
+// every replacement of it fail instead, as a scanner or an editor does.
+struct HeldFile {
+  HANDLE handle;
+  explicit HeldFile(const std::string& path)
+      : handle(::CreateFileW(FilePath(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr)) {}
+  ~HeldFile() {
+    if (handle != INVALID_HANDLE_VALUE) ::CloseHandle(handle);
+  }
+};
+
+TEST(Faults, OutputsHeldOpenKeepTheirBytesAndAreReported) {
+  TestFolder folder;
+  ConversionResults first = ConvertBook(SampleSettings(folder.path));
+  ASSERT_TRUE(first.ldvWritten && first.cppWritten);
+  std::string ldv = ReadFile(folder.path + "DF01.LDV"), cpp = ReadFile(folder.path + "DF01.cpp");
+  ConversionResults r;
+  {
+    HeldFile a(folder.path + "DF01.LDV"), b(folder.path + "DF01.cpp");
+    ASSERT_NE(a.handle, INVALID_HANDLE_VALUE);
+    r = ConvertBook(SampleSettings(folder.path));
+  }
+  EXPECT_FALSE(r.ldvWritten || r.cppWritten);
+  EXPECT_EQ(r.errors.size(), 2u);
+  EXPECT_EQ(ReadFile(folder.path + "DF01.LDV"), ldv);
+  EXPECT_EQ(ReadFile(folder.path + "DF01.cpp"), cpp);
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"DF01.LDV", "DF01.cpp", "DF01.log"})) << "no temporary file left";
+  std::string log = ReadFile(folder.path + "DF01.log");
+  EXPECT_NE(log.find("[!] Could not write \"DF01.LDV\" and \"DF01.cpp\" in " + folder.path + "\r\n"), std::string::npos)
+      << log;
+}
+
+TEST(Faults, SettingsFilesHeldOpenSurviveFailedWrites) {
+  TestFolder folder;
+  std::string language = folder.path + "talewright_EN.ini";
+  ASSERT_TRUE(fs::copy_file(FilePath(kEnglish), FilePath(language)));
+  std::string before = ReadFile(language);
+  LanguagePack pack;
+  pack.skill = "changed";
+  std::string table = folder.path + "talewright.rpl";
+  ASSERT_TRUE(SaveReplacementTable(table, DefaultReplacementTable()));
+  std::string saved = ReadFile(table);
+  {
+    HeldFile a(language), b(table);
+    EXPECT_FALSE(SaveLanguagePack(pack, "EN", language)) << "the failed save must be reported";
+    EXPECT_FALSE(SaveReplacementTable(table, ReplacementTable{}));
+  }
+  EXPECT_EQ(ReadFile(language), before);
+  EXPECT_EQ(ReadFile(table), saved);
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"talewright.rpl", "talewright_EN.ini"}));
+}
+
+TEST(Faults, PosixOnlyFaults) {
+  GTEST_SKIP() << "file size limits, read-only bind mounts, FIFOs and Unix sockets are Linux faults; "
+                  "files held open stand in for the first";
+}
+#else
 // Runs `work` in a child process whose files may grow to `limit` bytes; a
 // write past it fails (SIGXFSZ ignored) instead of killing the child.
 int WithFileSizeLimit(rlim_t limit, const std::function<int()>& work) {
@@ -80,17 +143,6 @@ TEST(Faults, SizeLimitMidWriteKeepsEarlierOutputAndIsReported) {
       << log;
 }
 
-TEST(Faults, FileWhereTheOutputFolderShouldBe) {
-  TestFolder folder;
-  ASSERT_TRUE(WriteFileAtomically(folder.path + "out", "a file, not a folder"));
-  CommandResult r = RunCommand(ShellQuote(CliPath()) + " convert " + ShellQuote(kSample) +
-                                   " --language EN --output-dir " + ShellQuote(folder.path + "out"),
-                               folder.path);
-  EXPECT_EQ(r.exitCode, 1);
-  EXPECT_NE(r.err.find("DF01.LDV"), std::string::npos) << r.err;
-  EXPECT_EQ(ReadFile(folder.path + "out"), "a file, not a folder");
-}
-
 // A read-only bind mount stops root as well.  Mounting needs privileges that
 // some machines withhold: then the test says so and is skipped.
 TEST(Faults, ReadOnlyOutputFolderKeepsEarlierFiles) {
@@ -118,7 +170,7 @@ TEST(Faults, ReadOnlyOutputFolderKeepsEarlierFiles) {
 TEST(Faults, SettingsFilesSurviveFailedWrites) {
   TestFolder folder;
   std::string language = folder.path + "talewright_EN.ini";
-  ASSERT_TRUE(fs::copy_file(kEnglish, language));
+  ASSERT_TRUE(fs::copy_file(FilePath(kEnglish), FilePath(language)));
   std::string before = ReadFile(language);
   LanguagePack pack;
   pack.skill = std::string(5000, 'S');  // the new file no longer fits under the limit
@@ -138,14 +190,21 @@ TEST(Faults, SettingsFilesSurviveFailedWrites) {
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"talewright.rpl", "talewright_EN.ini"}));
 }
 
-TEST(Faults, OddRawFilesGetAClearMessageOrAConversion) {
+TEST(Faults, FifosAndSocketsGetAClearMessage) {
   TestFolder folder;
-  std::string base = ShellQuote(CliPath()) + " convert --language EN --quiet --output-dir " + ShellQuote(folder.path) + " ";
+  const std::vector<std::string> base = {CliPath(), "convert", "--language", "EN", "--quiet", "--output-dir", folder.path};
+  auto convert = [&](const std::string& raw) {
+    std::vector<std::string> args = base;
+    args.push_back(raw);
+    return args;
+  };
 
   // A FIFO would block a plain open: it is refused at once.
   std::string fifo = folder.path + "pipe.txt";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  CommandResult r = RunCommand("timeout 20 " + base + ShellQuote(fifo), folder.path);
+  std::vector<std::string> timed = convert(fifo);
+  timed.insert(timed.begin(), {"timeout", "20"});
+  CommandResult r = RunProgram(timed, folder.path);
   EXPECT_EQ(r.exitCode, 2) << r.err;
   EXPECT_NE(r.err.find("cannot read"), std::string::npos) << r.err;
 
@@ -156,9 +215,24 @@ TEST(Faults, OddRawFilesGetAClearMessageOrAConversion) {
   address.sun_family = AF_UNIX;
   std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
   ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  r = RunCommand(base + ShellQuote(socketPath), folder.path);
+  r = RunProgram(convert(socketPath), folder.path);
   close(fd);
   EXPECT_EQ(r.exitCode, 2) << r.err;
+}
+#endif
+
+TEST(Faults, FileWhereTheOutputFolderShouldBe) {
+  TestFolder folder;
+  ASSERT_TRUE(WriteFileAtomically(folder.path + "out", "a file, not a folder"));
+  CommandResult r =
+      RunProgram({CliPath(), "convert", kSample, "--language", "EN", "--output-dir", folder.path + "out"}, folder.path);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("DF01.LDV"), std::string::npos) << r.err;
+  EXPECT_EQ(ReadFile(folder.path + "out"), "a file, not a folder");
+}
+
+TEST(Faults, BinaryAndEmptyRawFilesConvert) {
+  TestFolder folder;
 
   // Binary bytes, NUL bytes included, and an empty file convert completely.
   std::string binary;
@@ -167,7 +241,8 @@ TEST(Faults, OddRawFilesGetAClearMessageOrAConversion) {
   ASSERT_TRUE(WriteFileAtomically(folder.path + "binary.txt", binary));
   ASSERT_TRUE(WriteFileAtomically(folder.path + "empty.txt", ""));
   for (const char* name : {"binary.txt", "empty.txt"}) {
-    r = RunCommand(base + ShellQuote(folder.path + name), folder.path);
+    CommandResult r = RunProgram(
+        {CliPath(), "convert", "--language", "EN", "--quiet", "--output-dir", folder.path, folder.path + name}, folder.path);
     EXPECT_EQ(r.exitCode, 0) << name << ": " << r.err;
   }
 }
@@ -184,9 +259,9 @@ TEST(Faults, HugeRawTextIsRefusedClearly) {
   ASSERT_TRUE(WriteFileAtomically(folder.path + "huge.txt", text));
   text.clear();
   text.shrink_to_fit();
-  CommandResult r = RunCommand(ShellQuote(CliPath()) + " convert --language EN --output-dir " +
-                                   ShellQuote(folder.path) + " " + ShellQuote(folder.path + "huge.txt"),
-                               folder.path);
+  CommandResult r =
+      RunProgram({CliPath(), "convert", "--language", "EN", "--output-dir", folder.path, folder.path + "huge.txt"},
+                 folder.path);
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.err.find("too large for 3-byte offsets"), std::string::npos) << r.err;
   EXPECT_FALSE(FileExists(folder.path + "DF01.LDV"));

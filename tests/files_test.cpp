@@ -1,11 +1,17 @@
 #include "text/files.h"
 
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 
@@ -25,6 +31,25 @@ TEST(Files, AtomicWriteReplacesWholeFile) {
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"book.LDV"});  // no temporary left
 }
 
+#ifdef _WIN32
+TEST(Files, AtomicWriteTakesItsModeFromTheUmask) { GTEST_SKIP() << "Windows has no umask or mode bits"; }
+
+// A target held open without sharing cannot be replaced: the earlier file
+// survives intact, the failure is named, and no temporary is left.
+TEST(Files, TargetHeldOpenKeepsEarlierFile) {
+  TestFolder dir;
+  std::string path = dir.path + "big.LDV";
+  ASSERT_TRUE(WriteFileAtomically(path, "earlier"));
+  HANDLE held = ::CreateFileW(FilePath(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  std::string error;
+  EXPECT_FALSE(WriteFileAtomically(path, std::string(100000, 'x'), &error));
+  ::CloseHandle(held);
+  EXPECT_EQ(error.rfind("cannot replace " + path + ": ", 0), 0u) << error;
+  EXPECT_EQ(ReadFile(path), "earlier");
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"big.LDV"});
+}
+#else
 // The kernel gives the file 0666 less the umask, for a new file and for a
 // replaced one alike, and the umask stays as it was.
 TEST(Files, AtomicWriteTakesItsModeFromTheUmask) {
@@ -79,6 +104,7 @@ TEST(Files, SizeLimitMidWriteKeepsEarlierFile) {
   EXPECT_EQ(bytes, "earlier");
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"big.LDV"});
 }
+#endif
 
 TEST(Files, ReadWholeFileRefusesFoldersAndMissingFiles) {
   TestFolder dir;
@@ -93,13 +119,44 @@ TEST(Files, OutputFolderAndBaseName) {
   EXPECT_EQ(OutputFolder("df01.txt"), ProgramFolder());
   EXPECT_EQ(BaseName("/usr/bin/talewright-cli"), "talewright-cli");
   EXPECT_EQ(BaseName("a/Talewright.exe"), "Talewright");
+#ifdef _WIN32
+  EXPECT_EQ(OutputFolder("C:\\books\\df01.txt"), "C:\\books\\");
+  EXPECT_EQ(OutputFolder("C:\\books/sub\\df01.txt"), "C:\\books/sub\\");
+  EXPECT_EQ(BaseName("C:\\Program Files\\Talewright.exe"), "Talewright");
+  EXPECT_EQ(ProgramFolder().back(), '\\');
+#else
+  EXPECT_EQ(BaseName("/books/a\\b.txt"), "a\\b") << "a backslash is part of a Linux name";
+#endif
+}
+
+// Every file call takes the name in UTF-8, whatever the platform's code page.
+TEST(Files, NamesOutsideAsciiWorkThroughout) {
+  TestFolder dir;
+  const std::string folder = dir.path + "dossier \xC3\xA9" + kPathSeparator;
+  std::filesystem::create_directory(FilePath(folder));
+  const std::string path = folder + "\xC3\xA9t\xC3\xA9.txt";
+  ASSERT_TRUE(WriteFileAtomically(path, "a\r\nb\n"));
+  ASSERT_TRUE(AppendToFile(path, "c\r\n"));
+  EXPECT_TRUE(FileExists(path));
+  EXPECT_EQ(ReadFile(path), "a\r\nb\nc\r\n") << "bytes as written, no text mode";
+  EXPECT_EQ(ListRegularFiles(folder), std::vector<std::string>{"\xC3\xA9t\xC3\xA9.txt"});
+  EXPECT_EQ(FindNameIgnoringCase(folder, "\xC3\xA9T\xC3\xA9.TXT"), "\xC3\xA9t\xC3\xA9.txt");
 }
 
 TEST(Files, ListsRegularFilesInByteOrderAndMatchesNamesIgnoringCase) {
   TestFolder dir;
+#ifdef _WIN32
+  // One file under both names here: the file system ignores letter case.
+  for (const char* name : {"b.bmp", "B.BMP", "a.bmp"}) ASSERT_TRUE(WriteFileAtomically(dir.path + name, ""));
+  std::filesystem::create_directory(FilePath(dir.path + "sub"));
+  const std::vector<std::string> listed = ListRegularFiles(dir.path);
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_EQ(std::count(listed.begin(), listed.end(), "a.bmp"), 1);
+#else
   for (const char* name : {"b.bmp", "B.BMP", "a.bmp"}) ASSERT_TRUE(WriteFileAtomically(dir.path + name, ""));
   std::filesystem::create_directory(dir.path + "sub");
   EXPECT_EQ(ListRegularFiles(dir.path), (std::vector<std::string>{"B.BMP", "a.bmp", "b.bmp"}));
+#endif
   EXPECT_EQ(ListRegularFiles(dir.path + "missing/"), std::vector<std::string>{});
   EXPECT_EQ(FindNameIgnoringCase(dir.path, "A.BMP"), "a.bmp");
   EXPECT_EQ(FindNameIgnoringCase(dir.path, "none.txt"), "none.txt");

@@ -4,12 +4,14 @@
 
 #include <cerrno>
 #include <cstring>
+#ifndef _WIN32
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include "tests/test_folder.h"
 #include "text/files.h"
@@ -60,7 +62,15 @@ struct Installation {
 
 // Makes a folder refuse new files for one scope, also for root: by its mode
 // for other users, else by the immutable flag, else by a read-only bind
-// mount.  Ready() is false when this machine allows none of them.
+// mount.  Ready() is false when this machine allows none of them, and on
+// Windows, whose read-only attribute does not stop new files in a folder.
+#ifdef _WIN32
+class ReadOnlyFolder {
+ public:
+  explicit ReadOnlyFolder(const std::string&) { errno = ENOSYS; }  // "not implemented"
+  bool Ready() const { return false; }
+};
+#else
 class ReadOnlyFolder {
  public:
   explicit ReadOnlyFolder(const std::string& folder) : folder_(folder) {
@@ -100,6 +110,7 @@ class ReadOnlyFolder {
   std::string folder_;
   bool chmodded_ = false, immutable_ = false, mounted_ = false;
 };
+#endif
 
 #define REQUIRE_READ_ONLY(guard) \
   if (!(guard).Ready()) GTEST_SKIP() << "this machine cannot make a folder read-only: " << std::strerror(errno)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iostream>
 
 #include "conversion/conversion_job.h"
 #include "conversion/conversion_request.h"
@@ -34,11 +35,18 @@ TEST(RawInput, DecodesUtf16AfterItsMarkAndWindows1252OnRequest) {
 TEST(RawInput, OutputsMayNotBeTheRawFileOrEachOther) {
   TestFolder folder;
   ASSERT_TRUE(WriteFileAtomically(folder.path + "X1.txt", "book"));
-  fs::create_symlink(folder.path + "X1.txt", folder.path + "link.txt");
+  std::error_code linked;
+  fs::create_symlink(FilePath(folder.path + "X1.txt"), FilePath(folder.path + "link.txt"), linked);
   fs::create_directory(folder.path + "sub");
   const std::string raw = folder.path + "X1.txt";
   EXPECT_EQ(OutputClash(raw, {folder.path + "X1.log", folder.path + "X1.cpp", ""}), "");
-  for (const std::string& same : {raw, folder.path + "link.txt", folder.path + "sub/../X1.txt"}) {
+  std::vector<std::string> sames = {raw, folder.path + "sub/../X1.txt"};
+  if (!linked) {
+    sames.push_back(folder.path + "link.txt");
+  } else {
+    std::cout << "[ SKIPPED  ] the case of a link: this system made none (" << linked.message() << ")\n";
+  }
+  for (const std::string& same : sames) {
     std::string clash = OutputClash(raw, {folder.path + "X1.log", same});
     EXPECT_NE(clash.find(same), std::string::npos) << clash;
     EXPECT_NE(clash.find(raw), std::string::npos) << clash;

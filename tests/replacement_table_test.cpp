@@ -1,7 +1,9 @@
 #include "settings/replacement_table.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <filesystem>
 
@@ -89,8 +91,12 @@ TEST(ReplacementTable, UnreadableFileIsReportedAndNeverReplaced) {
   const std::string folder = dir.path + "folder.rpl", fifo = dir.path + "fifo.rpl";
   std::filesystem::create_directory(folder);
   ASSERT_TRUE(WriteFileAtomically(folder + "/inside", "kept"));
+  std::vector<std::string> paths = {folder};
+#ifndef _WIN32
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  for (const std::string& path : {folder, fifo}) {
+  paths.push_back(fifo);  // Windows has no FIFO in a folder
+#endif
+  for (const std::string& path : paths) {
     LoadedReplacementTable loaded = LoadReplacementTableFile(path);
     EXPECT_TRUE(loaded.unreadable) << path;
     EXPECT_NE(loaded.error.find(path), std::string::npos) << loaded.error;
@@ -101,10 +107,14 @@ TEST(ReplacementTable, UnreadableFileIsReportedAndNeverReplaced) {
     EXPECT_NE(error.find(path), std::string::npos) << error;
   }
   EXPECT_EQ(ReadFile(folder + "/inside"), "kept");
+#ifdef _WIN32
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"folder.rpl"}));  // no temporary left
+#else
   struct stat info {};
   ASSERT_EQ(::lstat(fifo.c_str(), &info), 0);
   EXPECT_TRUE(S_ISFIFO(info.st_mode));
   EXPECT_EQ(dir.Names(), (std::vector<std::string>{"fifo.rpl", "folder.rpl"}));  // no temporary left
+#endif
 }
 
 }  // namespace

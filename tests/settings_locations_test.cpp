@@ -11,6 +11,18 @@
 namespace tw {
 namespace {
 
+#ifdef _WIN32
+// The C runtime's names; an empty value removes the variable.
+int setenv(const char* name, const char* value, int) { return _putenv_s(name, value); }
+int unsetenv(const char* name) { return _putenv_s(name, ""); }
+
+// These folders follow the Linux desktop's rules, for the window, which is
+// not built for Windows.
+#define SKIP_ON_WINDOWS() GTEST_SKIP() << "the settings folders follow the Linux desktop's rules"
+#else
+#define SKIP_ON_WINDOWS() (void)0
+#endif
+
 // Sets (or, for nullopt, removes) environment variables for one scope and puts
 // the previous values back afterwards.
 class EnvironmentOverride {
@@ -45,6 +57,7 @@ struct EnvironmentCase {
 };
 
 TEST(SettingsLocations, FoldersFromEnvironment) {
+  SKIP_ON_WINDOWS();
   const EnvironmentCase cases[] = {
       {"TEMP first", "/t", "/c", "/d/", "/h", "/t/", "/d/"},
       {"TEMP with its separator", "/t/", std::nullopt, std::nullopt, "/h", "/t/", "/h/.local/share/"},
@@ -69,6 +82,7 @@ TEST(SettingsLocations, FoldersFromEnvironment) {
 }
 
 TEST(SettingsLocations, NoHomeVariableUsesThePasswordEntry) {
+  SKIP_ON_WINDOWS();
   EnvironmentOverride env;
   env.Set("TEMP", std::nullopt);
   env.Set("XDG_CONFIG_HOME", std::nullopt);
@@ -83,6 +97,7 @@ TEST(SettingsLocations, NoHomeVariableUsesThePasswordEntry) {
 }
 
 TEST(SettingsLocations, FilesFollowTheExecutableName) {
+  SKIP_ON_WINDOWS();
   EnvironmentOverride env;
   env.Set("TEMP", "/t");
   env.Set("XDG_DATA_HOME", "/d");

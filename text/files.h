@@ -1,18 +1,40 @@
-// File helpers shared by the conversion and the settings.
+// File helpers shared by the conversion and the settings, and the only place
+// that knows the platform: files_posix.cpp and files_windows.cpp hold what
+// differs, files.cpp what does not.
 //
-// Paths are byte strings as the file system takes them.  Every file is
-// opened, used and closed within one call; nothing is kept open.  Any thread
-// may call these functions at any time: none of them touches state of the
-// process such as the umask or the current folder.
+// Paths are byte strings: as the file system takes them on Linux, UTF-8 on
+// Windows (where every call goes through the UTF-16 form of the path and every
+// file is binary).  Every file is opened, used and closed within one call;
+// nothing is kept open.  Any thread may call these functions at any time:
+// none of them touches state of the process such as the umask or the current
+// folder, except the two for main() at the end.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace tw {
 
+// The separator this platform writes; IsPathSeparator also takes '/' on Windows.
+#ifdef _WIN32
+inline constexpr char kPathSeparator = '\\';
+#else
 inline constexpr char kPathSeparator = '/';
+#endif
+bool IsPathSeparator(char c);
+
+// True where the file system takes "B.BMP" and "b.bmp" for one file.
+#ifdef _WIN32
+inline constexpr bool kNamesIgnoreCase = true;
+#else
+inline constexpr bool kNamesIgnoreCase = false;
+#endif
+
+// The path as std::filesystem and the standard streams take it, and back.
+std::filesystem::path FilePath(const std::string& path);
+std::string PathText(const std::filesystem::path& path);
 
 // True when the path names an existing file or folder.  Never fails.
 bool FileExists(const std::string& path);
@@ -25,7 +47,8 @@ bool ReadWholeFile(const std::string& path, std::string& bytes);
 // folder, which is flushed and renamed over the target, so the target is
 // either the old file or the complete new one.  On failure the temporary file
 // is removed, the target is untouched, and the reason is put in `*error`.
-// The new file has mode 0666 less the process's umask.
+// On Linux the new file has mode 0666 less the process's umask; on
+// Windows the rename replaces the target in one step and writes through.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error = nullptr);
 
 // Appends `bytes` to the file, creating it when missing.
@@ -34,7 +57,7 @@ bool AppendToFile(const std::string& path, std::string_view bytes);
 // The folder of the running executable, with its trailing separator.
 std::string ProgramFolder();
 
-// The path up to and including its last separator; when it has none, the
+// The path up to and including its last separator (either one on Windows); when it has none, the
 // program's own folder.
 std::string OutputFolder(std::string_view path);
 
@@ -48,5 +71,11 @@ std::vector<std::string> ListRegularFiles(const std::string& folder);
 // The name of an existing entry of `folder` equal to `name` without regard
 // to ASCII letter case (the exact name wins); `name` itself when none is.
 std::string FindNameIgnoringCase(const std::string& folder, const std::string& name);
+
+// For main() only, before anything else runs: the program's arguments as
+// UTF-8 whatever the Windows code page (argv itself elsewhere), and a console
+// that shows UTF-8 output.
+std::vector<std::string> ProgramArguments(int argc, char** argv);
+void UseUtf8Console();
 
 }  // namespace tw

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
 #include <limits>
 
 namespace tw {
@@ -34,10 +35,21 @@ constexpr std::array<unsigned char, 256> kCommonness = MakeCommonness();
 std::size_t FindByMemmem(std::string_view text, std::string_view find, std::size_t from) {
   const char* base = text.data();
   const std::size_t step = std::max<std::size_t>(std::size_t{1} << 16, find.size());
+#ifndef __GLIBC__
+  // No memmem in this C library: Boyer-Moore-Horspool, built once for every
+  // window.  It skips ahead on the usual texts; unlike memmem it is not linear
+  // on every contrived needle.
+  const std::boyer_moore_horspool_searcher searcher(find.begin(), find.end());
+#endif
   for (std::size_t pos = from; text.size() - pos >= find.size(); pos += step) {
     const std::size_t window = std::min(text.size() - pos, step + find.size() - 1);
+#ifdef __GLIBC__
     const void* hit = memmem(base + pos, window, find.data(), find.size());
     if (hit) return static_cast<std::size_t>(static_cast<const char*>(hit) - base);
+#else
+    const char* hit = std::search(base + pos, base + pos + window, searcher);
+    if (hit != base + pos + window) return static_cast<std::size_t>(hit - base);
+#endif
     if (window < step + find.size() - 1) break;  // that window reached the end
   }
   return kNotFound;
