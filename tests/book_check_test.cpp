@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "conversion/conversion_request.h"
+#include "tests/english_book.h"
 #include "tests/test_folder.h"
 #include "text/files.h"
 
@@ -20,18 +21,6 @@ namespace fs = std::filesystem;
 
 const std::string kSourceDir = TW_SOURCE_DIR;
 const std::string kSampleBitmap = kSourceDir + "/samples/TW01/1.bmp";
-
-ConversionSettings English(const std::string& bytes) {
-  ConversionSettings s;
-  s.rawText = DecodeRawText(bytes);
-  s.bookCode = "BK01";
-  s.skillWord = "SKILL";
-  s.staminaWord = "STAMINA";
-  s.delimiters = "to";
-  s.luckPhrase = "Test your Luck";
-  s.languageFile = kSourceDir + "/resources/talewright_EN.ini";
-  return s;
-}
 
 std::vector<Finding> Check(const std::string& bytes, const std::string& inputPath = "") {
   ConversionSettings s = English(bytes);

@@ -10,6 +10,7 @@
 
 #include "conversion/conversion_request.h"
 #include "map/render_map.h"
+#include "tests/english_book.h"
 #include "tests/test_folder.h"
 #include "text/files.h"
 
@@ -17,18 +18,6 @@ namespace tw {
 namespace {
 
 const std::string kSourceDir = TW_SOURCE_DIR;
-
-ConversionSettings English(const std::string& raw) {
-  ConversionSettings s;
-  s.rawText = DecodeRawText(raw);
-  s.bookCode = "BK01";
-  s.skillWord = "SKILL";
-  s.staminaWord = "STAMINA";
-  s.delimiters = "to";
-  s.luckPhrase = "Test your Luck";
-  s.languageFile = kSourceDir + "/resources/talewright_EN.ini";
-  return s;
-}
 
 // Links, a missing target (9), a fight, a luck test, a dead end (4) and a
 // paragraph nothing leads to (5).  The introduction's link is not drawn.
