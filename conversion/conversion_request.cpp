@@ -7,13 +7,12 @@
 #include "settings/language_file.h"
 #include "text/codepage.h"
 #include "text/files.h"
+#include "text/text.h"
 
 namespace tw {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
 
 void Report(PreparedConversion& prepared, RequestProblemKind kind, std::string message) {
   prepared.problems.push_back(RequestProblem{kind, std::move(message)});

@@ -6,11 +6,6 @@
 #include "text/text.h"
 
 namespace tw {
-namespace {
-
-std::string Quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
-
-}  // namespace
 
 std::vector<std::string> CompletionLogLines(const ConversionResults& r, const std::string& bookCode) {
   const std::string ldvName = BookFileName(bookCode);

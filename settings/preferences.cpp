@@ -18,11 +18,6 @@ constexpr std::string_view kNparMarker = "#define NPAR ";
 // cannot hold more entries than this; a larger NPAR is a damaged file.
 constexpr std::int64_t kMaxTocEntries = (std::int64_t{1} << 24) / 3;
 
-std::int32_t StoredInteger(std::string_view text) {
-  std::int64_t value = NumberValue(text);
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
-                                                            std::numeric_limits<std::int32_t>::max()));
-}
 
 // The name of `name` in `folder` as the folder spells it (letter case aside).
 std::string PathInFolder(const std::string& folder, const std::string& name) {
@@ -67,10 +62,10 @@ Preferences LoadPreferences(const std::string& path) {
   prefs.language = LanguageCodeField(read("language", prefs.language));
   if (IsBlankLanguageCode(prefs.language)) prefs.language = "EN";
   prefs.title = read("title", prefs.title);
-  prefs.ligatures = StoredInteger(read("ligatures", "1"));
-  prefs.accents = StoredInteger(read("accents", "1"));
-  prefs.tabs = StoredInteger(read("tabs", "1"));
-  prefs.emptylines = StoredInteger(read("emptylines", "0"));
+  prefs.ligatures = PreferenceInteger(read("ligatures", "1"));
+  prefs.accents = PreferenceInteger(read("accents", "1"));
+  prefs.tabs = PreferenceInteger(read("tabs", "1"));
+  prefs.emptylines = PreferenceInteger(read("emptylines", "0"));
   return prefs;
 }
 
@@ -112,6 +107,12 @@ LastResults RestoreLastResults(const Preferences& prefs) {
   std::int64_t npar = NumberValue(rest.substr(0, rest.find(' ')));
   results.toc = OffsetTable(results.ldvBytes, npar);
   return results;
+}
+
+std::int32_t PreferenceInteger(std::string_view text) {
+  std::int64_t value = NumberValue(text);
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                                            std::numeric_limits<std::int32_t>::max()));
 }
 
 }  // namespace tw

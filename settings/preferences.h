@@ -31,6 +31,11 @@ std::string LanguageCodeField(std::string_view text);
 // True when the code is empty once its surrounding blanks are removed.
 bool IsBlankLanguageCode(std::string_view code);
 
+// A number as the preferences file and the window's number field read it:
+// the leading decimal number, rounded half to even, 0 when there is none,
+// kept within 32 bits.
+std::int32_t PreferenceInteger(std::string_view text);
+
 // The preferences of the file at `path`.  An input path that names nothing
 // becomes empty; a blank language code becomes "EN"; numbers are read as
 // decimals rounded to the nearest integer (a half to even), text without a

@@ -188,6 +188,8 @@ std::string ReplaceUntilGone(std::string_view text, std::string_view find, std::
 
 std::string NumberText(std::int64_t n) { return std::to_string(n); }
 
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::int64_t NumberValue(std::string_view text) {

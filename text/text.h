@@ -39,6 +39,9 @@ std::string ReplaceUntilGone(std::string_view text, std::string_view find, std::
 // Decimal digits, "-" before a negative number.
 std::string NumberText(std::int64_t n);
 
+// The text between double quotes, as messages name files and words.
+std::string Quoted(std::string_view text);
+
 // Leading blanks skipped, then an optional sign, digits, and an optional "."
 // followed by digits (digits are needed before the point).  The value is
 // rounded to the nearest integer, a half to the even neighbour, exactly on

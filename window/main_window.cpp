@@ -71,10 +71,8 @@ MainWindow::MainWindow(WindowEnvironment environment, QWidget* parent)
   lastNormalPosition_ = pos();
 
   connect(browse, &QPushButton::clicked, this, &MainWindow::ChooseRawGamebook);
-  connect(help, &QPushButton::clicked, this, [this] {
-    SetHelpServices({OpenWebAddress, [](QWidget* w, QWidget* reference) { CentreOnWindow(w, reference); }});
-    ShowHelp(this, env_.locations.baseName);
-  });
+  SetHelpServices({OpenWebAddress, [](QWidget* w, QWidget* reference) { CentreOnWindow(w, reference); }});
+  connect(help, &QPushButton::clicked, this, [this] { ShowHelp(this, env_.locations.baseName); });
   connect(create, &QPushButton::clicked, this, &MainWindow::StartConversion);
   connect(editStrings, &QPushButton::clicked, this, &MainWindow::EditInGameStrings);
   connect(saveLanguage, &QPushButton::clicked, this, &MainWindow::SaveLanguageChanges);

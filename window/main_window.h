@@ -204,6 +204,7 @@ class MainWindow : public QDialog {
   std::vector<std::int64_t> toc_;
   Preview preview_;
   PreviewIndex previewIndex_;
+  bool previewCurrent_ = false;  // preview_ is built from ldvBytes_ and toc_
 
   bool languageDirty_ = false;
   bool fillingControls_ = false;

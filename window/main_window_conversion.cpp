@@ -119,6 +119,9 @@ void MainWindow::OnConversionDone(std::shared_ptr<WorkerResults> results) {
   if (!conversion.refused) {
     cppText_ = std::move(conversion.cppText);
     ldvBytes_ = std::move(conversion.ldvBytes);
+    preview_ = std::move(conversion.preview);  // the job built it from these very bytes
+    previewIndex_ = IndexPreview(preview_.text);
+    previewCurrent_ = true;
     toc_ = std::move(conversion.toc);
     RefreshWindow();
   }
@@ -139,7 +142,7 @@ void MainWindow::ShowSummary(const WorkerResults& results, const std::string& co
     warn = summary.failed || !results.findings.empty() || !results.checkError.empty();
     if (!results.findings.empty()) {
       std::string name = results.checkPath.substr(results.checkPath.rfind(kPathSeparator) + 1);
-      lines.push_back(FromPath(FindingsLine(results.findings.size(), "\"" + name + "\"")));
+      lines.push_back(FromPath(FindingsLine(results.findings.size(), Quoted(name))));
     }
     if (!results.checkError.empty()) lines.push_back(FromPath(results.checkError));
   }

@@ -34,15 +34,6 @@
 #include "window/window_placement.h"
 
 namespace tw::ui {
-namespace {
-
-std::int32_t ToInt32(std::int64_t v) {
-  if (v > INT32_MAX) return INT32_MAX;
-  if (v < INT32_MIN) return INT32_MIN;
-  return static_cast<std::int32_t>(v);
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------- settings
 
@@ -163,8 +154,11 @@ void MainWindow::ShowTableOfContents() {
 }
 
 void MainWindow::ShowPreview() {
-  preview_ = BuildPreview(ldvBytes_, toc_);
-  previewIndex_ = IndexPreview(preview_.text);
+  if (!previewCurrent_) {
+    preview_ = BuildPreview(ldvBytes_, toc_);
+    previewIndex_ = IndexPreview(preview_.text);
+    previewCurrent_ = true;
+  }
   previewBox->setPlainText(FromProgramText(DisplayText(preview_.text)));
 }
 
@@ -180,7 +174,7 @@ void MainWindow::ShowReplacementTable() {
 }
 
 void MainWindow::OnEmptyLinesChanged(const QString& text) {
-  prefs_.emptylines = ToInt32(NumberValue(ToProgramText(text)));
+  prefs_.emptylines = PreferenceInteger(ToProgramText(text));
   emptyLines->setText(FromProgramText(NumberText(prefs_.emptylines)));
 }
 
