@@ -33,6 +33,19 @@ void AppendLog(BuildLog& log, std::string_view line) {
   if (!AppendToFile(log.path, bytes)) log.failed = true;
 }
 
+void AppendLogLines(BuildLog& log, const std::vector<std::string>& lines) {
+  if (lines.empty()) return;
+  std::size_t size = 0;
+  for (const std::string& line : lines) size += line.size() + 2;
+  std::string bytes;
+  bytes.reserve(size);
+  for (const std::string& line : lines) {
+    bytes += line;
+    bytes += "\r\n";
+  }
+  if (!AppendToFile(log.path, bytes)) log.failed = true;
+}
+
 LocalTime CurrentLocalTime() {
   std::time_t now = std::time(nullptr);
   std::tm tm{};

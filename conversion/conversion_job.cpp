@@ -162,10 +162,8 @@ void WriteOutput(const std::string& path, std::string_view bytes, bool& written,
 // the log.  False when a stop cut it short.
 bool WriteOutputs(Job& job, const std::string& code, BuildLog& log, const std::vector<std::string>& logLines) {
   ConversionResults& r = job.results;
-  for (const std::string& line : logLines) {
-    if (job.Stopped()) return false;
-    AppendLog(log, line);
-  }
+  if (job.Stopped()) return false;
+  AppendLogLines(log, logLines);
 
   if (job.Stopped()) return false;
   WriteOutput(r.cppPath, r.cppText, r.cppWritten, r.errors);
@@ -178,7 +176,7 @@ bool WriteOutputs(Job& job, const std::string& code, BuildLog& log, const std::v
   }
 
   if (job.Stopped()) return false;
-  for (const std::string& line : CompletionLogLines(r, code)) AppendLog(log, line);
+  AppendLogLines(log, CompletionLogLines(r, code));
   r.logWritten = !log.failed;
   if (!r.logWritten) r.errors.push_back(r.logPath + ": the build log could not be written");
   return true;
