@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace tw {
 namespace {
 
@@ -37,6 +39,24 @@ TEST(Codepage, MalformedUtf8BecomesReplacement) {
   EXPECT_EQ(Utf8ToWide("\xC0\xAF"), U"\uFFFD\uFFFD");    // overlong
   EXPECT_EQ(Utf8ToWide("\xED\xA0\x80"), U"\uFFFD");      // surrogate
   EXPECT_EQ(Utf8ToWindows1252("\x80"), "?");
+}
+
+// The direct conversion takes runs of ASCII eight bytes at a time: characters
+// and broken sequences on either side of those blocks must come out as the
+// character-by-character path gives them.
+TEST(Codepage, DirectConversionMatchesWidePath) {
+  const char* pieces[] = {"a", "bcdefgh", "\xC3\xA9", "\xE2\x80\x99", "\xF0\x9F\x98\x80", "\xE2\x86", "\x80", "\xFF",
+                          "\xC2", "\n", "0123456789"};
+  std::uint32_t seed = 7;
+  for (int round = 0; round < 400; ++round) {
+    std::string text;
+    const int count = round % 13;
+    for (int k = 0; k < count; ++k) {
+      seed = seed * 1103515245u + 12345u;
+      text += pieces[(seed >> 16) % (sizeof pieces / sizeof *pieces)];
+    }
+    EXPECT_EQ(Utf8ToWindows1252(text), WideToWindows1252(Utf8ToWide(text))) << round;
+  }
 }
 
 TEST(Codepage, DropsByteOrderMark) {

@@ -1,6 +1,9 @@
 #include "text/codepage.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace tw {
 namespace {
@@ -32,11 +35,29 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
+// The bytes 0x80 to 0x9F by character, sorted, so a book full of curly
+// quotes finds each in a few steps.
+struct HighControl {
+  char32_t character;
+  unsigned char byte;
+};
+
+constexpr std::array<HighControl, 32> SortedHighControls() {
+  std::array<HighControl, 32> t{};
+  for (std::size_t i = 0; i < 32; ++i) t[i] = {kHighControls[i], static_cast<unsigned char>(0x80 + i)};
+  for (std::size_t i = 1; i < 32; ++i) {
+    for (std::size_t j = i; j > 0 && t[j - 1].character > t[j].character; --j) std::swap(t[j - 1], t[j]);
+  }
+  return t;
+}
+
+constexpr std::array<HighControl, 32> kHighControlsByCharacter = SortedHighControls();
+
 char ToWindows1252(char32_t c) {
   if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
-  for (std::size_t i = 0; i < kHighControls.size(); ++i) {
-    if (kHighControls[i] == c) return static_cast<char>(0x80 + i);
-  }
+  const auto* at = std::lower_bound(kHighControlsByCharacter.begin(), kHighControlsByCharacter.end(), c,
+                                    [](const HighControl& h, char32_t x) { return h.character < x; });
+  if (at != kHighControlsByCharacter.end() && at->character == c) return static_cast<char>(at->byte);
   return '?';
 }
 
@@ -67,6 +88,15 @@ char32_t DecodeOne(std::string_view text, std::size_t& i) {
   i += length;
   if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return kReplacement;
   return c;
+}
+
+constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+
+// Whether the eight bytes at `at` are all below 128.
+bool EightAscii(const char* at) {
+  std::uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  return (word & kHighBits) == 0;
 }
 
 }  // namespace
@@ -107,10 +137,27 @@ std::u32string Windows1252ToWide(std::string_view text) {
 }
 
 std::string Utf8ToWindows1252(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
+  // Every character read gives one byte, so the input's size is enough.
+  std::string out(utf8.size(), '\0');
+  char* o = out.data();
+  const char* in = utf8.data();
+  const std::size_t size = utf8.size();
   std::size_t i = 0;
-  while (i < utf8.size()) out += ToWindows1252(DecodeOne(utf8, i));
+  while (i < size) {
+    // Runs of ASCII, the bulk of a book, go through eight bytes at a time.
+    while (i + 8 <= size && EightAscii(in + i)) {
+      std::memcpy(o, in + i, 8);
+      o += 8;
+      i += 8;
+    }
+    if (i == size) break;
+    if (static_cast<unsigned char>(in[i]) < 0x80) {
+      *o++ = in[i++];
+      continue;
+    }
+    *o++ = ToWindows1252(DecodeOne(utf8, i));
+  }
+  out.resize(static_cast<std::size_t>(o - out.data()));
   return out;
 }
 
