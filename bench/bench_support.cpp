@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "conversion/conversion_request.h"
+#include "text/codepage.h"
 #include "text/files.h"
 #include "text/text.h"
 
@@ -184,6 +186,23 @@ bool WritePlainFile(const std::string& path, std::string_view bytes) {
   file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   file.close();
   return static_cast<bool>(file);
+}
+
+bool WriteBookFile(const ConversionSettings& settings, std::string_view text) {
+  return WritePlainFile(settings.inputPath, Windows1252ToUtf8(text));
+}
+
+ConversionResults ConvertBookFile(ConversionSettings settings, const ConversionSink& sink) {
+  std::string bytes;
+  if (!ReadWholeFile(settings.inputPath, bytes)) {
+    ConversionResults failed;
+    failed.refused = true;
+    failed.errors.push_back("cannot read " + settings.inputPath);
+    return failed;
+  }
+  settings.rawText = DecodeRawText(bytes, RawEncoding::Utf8);
+  std::string().swap(bytes);
+  return ConvertBook(std::move(settings), sink);
 }
 
 double Megabytes(double bytes) { return bytes / 1e6; }

@@ -81,6 +81,15 @@ double CatSeconds(const std::string& path, int runs);
 // `bytes` written to `path` as they are; false on failure.
 bool WritePlainFile(const std::string& path, std::string_view bytes);
 
+// The book's text (Windows-1252) written to settings.inputPath in UTF-8, as
+// authors save their books; false on failure.
+bool WriteBookFile(const ConversionSettings& settings, std::string_view text);
+
+// The conversion as the command line runs it: the raw file read from
+// settings.inputPath, decoded from UTF-8, and converted with `settings` (whose
+// rawText is replaced).  The file's bytes are released before the job starts.
+ConversionResults ConvertBookFile(ConversionSettings settings, const ConversionSink& sink);
+
 double Megabytes(double bytes);
 
 }  // namespace tw::bench

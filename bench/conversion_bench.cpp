@@ -1,6 +1,7 @@
-// Whole conversions (ConvertBook, files written to a scratch folder) of
-// generated books of 1.2, 3 and 12 MB: a realistic book and books shaped to
-// push single stages to their worst case.
+// Whole conversions of generated books of 1.2, 3 and 12 MB, as the command
+// line runs them: the raw file (UTF-8) read and decoded, then ConvertBook with
+// the files written to a scratch folder.  A realistic book and books shaped
+// to push single stages to their worst case.
 //
 // Seconds depend on the machine, so every conversion is judged against the
 // time `cat` takes to read the same file in the same run.  The summary after
@@ -105,7 +106,7 @@ void ConvertBook(benchmark::State& state, std::size_t shapeIndex, std::size_t si
   }
   const ConversionSettings base = BenchSettings(shape, folder);
   const ConversionSink sink = QuietSink();
-  const bool written = WritePlainFile(base.inputPath, book.text);
+  const bool written = WriteBookFile(base, book.text);
   constexpr int kCatRuns = 5;
   double catSeconds = written ? CatSeconds(base.inputPath, kCatRuns) : -1;
   std::int64_t growth = 0;
@@ -116,13 +117,12 @@ void ConvertBook(benchmark::State& state, std::size_t shapeIndex, std::size_t si
   for (auto _ : state) {
     state.PauseTiming();
     ConversionSettings settings = base;
-    settings.rawText = book.text;
     malloc_trim(0);  // freed heap of the last run would count as this one's
     const std::int64_t before = ResidentBytes();
     ResetPeakResident();
     state.ResumeTiming();
     auto start = std::chrono::steady_clock::now();
-    ConversionResults results = tw::ConvertBook(std::move(settings), sink);
+    ConversionResults results = ConvertBookFile(std::move(settings), sink);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (fastest == 0 || seconds < fastest) fastest = seconds;
     state.PauseTiming();
@@ -140,7 +140,7 @@ void ConvertBook(benchmark::State& state, std::size_t shapeIndex, std::size_t si
 
   measurement.secondsPerRun = fastest;
   measurement.catSeconds = catSeconds;
-  measurement.peakBytes = static_cast<double>(growth) + static_cast<double>(book.text.size());
+  measurement.peakBytes = static_cast<double>(growth);  // the file and its text are read inside the run
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(book.text.size()));
   state.counters["sec/byte"] = benchmark::Counter(static_cast<double>(book.text.size()),
                                                  benchmark::Counter::kIsIterationInvariantRate |

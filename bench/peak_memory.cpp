@@ -1,8 +1,9 @@
 // Peak memory of one conversion per generated book (12 MB by default):
-// each case runs in a child process of its own, which resets its peak
-// resident size (VmHWM) once the book is in memory and reads it back after
-// ConvertBook.  The growth is what the conversion needed on top of the
-// book it was handed; "peak/input" counts the book itself too.
+// each case runs in a child process of its own, which writes the book to a
+// file, resets its peak resident size (VmHWM) and reads it back after the
+// conversion as the command line runs it (the file read and decoded, then
+// ConvertBook).  The growth is what the conversion needed, the file and its
+// text included; "peak/input" is that growth over the book's size.
 //
 // Usage: tw_peak_memory [--size 12MB] [--timeout SECONDS] [case ...]
 #include <malloc.h>
@@ -32,9 +33,12 @@ void MeasureCase(const BookShapeInfo& shape, std::size_t bytes, const std::strin
   GeneratedBook book = GenerateBook(shape.shape, bytes);
   std::string folder = MakeWorkFolder(book, root);
   ConversionSettings settings = BenchSettings(shape, folder);
-  settings.rawText = std::move(book.text);
+  const double input = static_cast<double>(book.text.size());
+  if (!WriteBookFile(settings, book.text)) {
+    std::fprintf(out, "%-18s cannot write the book file\n", std::string(shape.name).c_str());
+    return;
+  }
   book = GeneratedBook{};
-  const double input = static_cast<double>(settings.rawText.size());
   const ConversionSink sink = QuietSink();
   malloc_trim(0);
 
@@ -42,13 +46,13 @@ void MeasureCase(const BookShapeInfo& shape, std::size_t bytes, const std::strin
   const bool reset = ResetPeakResident();
   const std::int64_t rusageBefore = MaxResidentFromRusage();
   auto start = std::chrono::steady_clock::now();
-  ConversionResults results = ConvertBook(std::move(settings), sink);
+  ConversionResults results = ConvertBookFile(std::move(settings), sink);
   double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   // Without a resettable peak, the lifetime peak still bounds it from above.
   const std::int64_t peak = reset ? PeakResidentBytes() : MaxResidentFromRusage();
   const double growth = static_cast<double>(peak - (reset ? before : std::min(before, rusageBefore)));
   std::fprintf(out, "%-18s %9.1f %9.0f %11.1f %12.1f %10.2f %s%s\n", std::string(shape.name).c_str(), Megabytes(input),
-               ms, Megabytes(static_cast<double>(peak)), Megabytes(growth), (growth + input) / input,
+               ms, Megabytes(static_cast<double>(peak)), Megabytes(growth), growth / input,
                reset ? "" : "(lifetime peak) ", results.ldvWritten ? "" : "LDV not written");
 }
 

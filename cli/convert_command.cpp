@@ -89,6 +89,7 @@ int RunConvert(const ConvertOptions& o) {
   // The check reads the same settings before the job takes them.
   const std::vector<Finding> findings =
       WithoutNotes(CheckBook(prepared.settings, &prepared.fileBytes, EncodingOf(o.book)));
+  std::string().swap(prepared.fileBytes);  // the file as read is not needed past the check
   if (o.strict && HasFindings(findings, false)) {
     std::string rawName = o.book.rawPath;
     for (const Finding& f : findings) {
