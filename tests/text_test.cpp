@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <random>
 #include <string>
 
 namespace tw {
@@ -146,6 +147,55 @@ TEST(CaseBlindFind, MatchesASearchOfTheMappedCopy) {
     EXPECT_EQ(FindLowerText(c.text, lowerFind, c.from), FindText(LowerText(c.text), lowerFind, c.from)) << c.text;
   }
   EXPECT_EQ(FindUpperText("x sKiLl", "SKILL"), 2u);
+}
+
+// Random texts over the bytes where the comparison by words of eight bytes can
+// go wrong: both cases, the y forms (and ¿ and ß, which their folded
+// comparison lets through), bytes that no capital maps to, and patterns that
+// end inside a word, on its edge, or past the longest compared in place.
+TEST(CaseBlindFind, AgreesWithTheMappedCopyOnRandomTexts) {
+  std::mt19937 random(11);
+  const std::string alphabet = "aAbB y\xFF\x9F\xBF\xDF\xE9\xC9\x9A\x8A.";
+  auto randomText = [&](std::size_t length) {
+    std::string text(length, ' ');
+    for (char& c : text) c = alphabet[random() % alphabet.size()];
+    return text;
+  };
+  for (int round = 0; round < 3000; ++round) {
+    const std::string text = randomText(random() % 90);
+    std::string find = randomText(1 + random() % 40);
+    if (round % 3 == 0 && !text.empty()) {  // one that occurs, in some case
+      const std::size_t at = random() % text.size();
+      find = text.substr(at, 1 + random() % (text.size() - at));
+    }
+    const std::size_t from = text.empty() ? 0 : random() % (text.size() + 2);
+    const std::string upper = UpperText(find);
+    const std::string lower = LowerText(find);
+    const std::size_t wantUpper = FindText(UpperText(text), upper, from);
+    const std::size_t wantLower = FindText(LowerText(text), lower, from);
+    ASSERT_EQ(FindUpperText(text, upper, from), wantUpper) << testing::PrintToString(text) << " " << upper;
+    ASSERT_EQ(FindLowerText(text, lower, from), wantLower) << testing::PrintToString(text) << " " << lower;
+    ASSERT_EQ(FindCaseBlind(text, PrepareUpperFind(upper), from), wantUpper);
+    ASSERT_EQ(FindCaseBlind(text, PrepareLowerFind(lower), from), wantLower);
+  }
+  // A byte that the mapping never gives is never found.
+  EXPECT_EQ(FindLowerText("ABC abc", "Abc"), kNotFound);
+  EXPECT_EQ(FindUpperText("\xFF\x9F", "\xFF"), kNotFound);
+}
+
+// A long pattern searched again and again, each time from just after the last
+// place, as the luck marks do: each search reads little past its place.
+TEST(CaseBlindFind, LongPatternFindsEveryPlaceInTurn) {
+  const std::string unit = std::string(40, 'x') + "y";
+  std::string text;
+  for (int i = 0; i < 2000; ++i) text += unit;
+  const std::string find = std::string(40, 'X') + "Y";
+  std::size_t count = 0;
+  for (std::size_t hit = FindUpperText(text, find); hit != kNotFound; hit = FindUpperText(text, find, hit + 1)) {
+    ASSERT_EQ(hit, count * unit.size());
+    ++count;
+  }
+  EXPECT_EQ(count, 2000u);
 }
 
 TEST(Trim, RemovesBlanksOnly) {

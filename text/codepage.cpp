@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "text/byte_words.h"
+
 namespace tw {
 namespace {
 
@@ -90,14 +92,8 @@ char32_t DecodeOne(std::string_view text, std::size_t& i) {
   return c;
 }
 
-constexpr std::uint64_t kHighBits = 0x8080808080808080u;
-
 // Whether the eight bytes at `at` are all below 128.
-bool EightAscii(const char* at) {
-  std::uint64_t word;
-  std::memcpy(&word, at, sizeof word);
-  return (word & kHighBits) == 0;
-}
+bool EightAscii(const char* at) { return (LoadEight(at) & 0x8080808080808080u) == 0; }
 
 }  // namespace
 

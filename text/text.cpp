@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <functional>
 #include <limits>
+
+#include "text/byte_words.h"
 
 namespace tw {
 
@@ -190,8 +193,6 @@ std::string NumberText(std::int64_t n) { return std::to_string(n); }
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 std::int64_t NumberValue(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
@@ -284,23 +285,169 @@ std::string MapBytes(std::string_view text, const CaseTable& table) {
   return out;
 }
 
-// FindText on the text mapped through `table`.  Short patterns are compared
-// byte by byte through the table; a long one could make that quadratic, so it
-// is searched in a mapped copy instead.
-std::size_t FindMapped(std::string_view text, std::string_view find, std::size_t from, const CaseTable& table) {
-  constexpr std::size_t kLongestCompared = 32;
+// The bytes that a case table maps to each byte: none (a capital under the
+// small-letter mapping), one, or two (both cases of a letter).
+struct Preimages {
+  unsigned char count[256];
+  unsigned char bytes[256][2];
+  unsigned char commonness[256];  // of the most common of them
+};
+
+constexpr Preimages MakePreimages(const CaseTable& table) {
+  Preimages p{};
+  for (int b = 0; b < 256; ++b) {
+    const auto to = static_cast<unsigned char>(table.map[b]);
+    p.bytes[to][p.count[to]++] = static_cast<unsigned char>(b);  // a third would not compile
+    p.commonness[to] = std::max(p.commonness[to], kCommonness[static_cast<std::size_t>(b)]);
+  }
+  return p;
+}
+
+constexpr Preimages kUpperPreimages = MakePreimages(kUpper);
+constexpr Preimages kLowerPreimages = MakePreimages(kLower);
+
+const CaseTable& TableOf(bool upper) { return upper ? kUpper : kLower; }
+const Preimages& PreimagesOf(bool upper) { return upper ? kUpperPreimages : kLowerPreimages; }
+
+constexpr std::uint64_t kLowBits = 0x0101010101010101ULL;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+
+// The high bit of each byte of the result is set where that byte of x is 0.
+// No carry crosses from one byte to the next, so every byte is exact.
+std::uint64_t ZeroBytes(std::uint64_t x) { return ~(((x & ~kHighBits) + ~kHighBits) | x) & kHighBits; }
+
+// A byte of a pattern is matched in either of the bytes that map to it by
+// setting the bits in which they differ before comparing: (b | fold) == want.
+// That is exact where they differ in one bit; only the two forms of y differ
+// in two, and let two more bytes through.
+void FoldOf(unsigned char pattern, const Preimages& preimages, unsigned char& fold, unsigned char& want) {
+  const unsigned char a = preimages.bytes[pattern][0];
+  const unsigned char b = preimages.bytes[pattern][preimages.count[pattern] - 1];
+  fold = static_cast<unsigned char>(a ^ b);
+  want = static_cast<unsigned char>(a | fold);
+}
+
+CaseBlindPlan MakePlan(std::string_view find, bool upper) {
+  const Preimages& preimages = PreimagesOf(upper);
+  CaseBlindPlan plan;
+  // The two least common bytes are looked for first (the same one twice for
+  // a pattern of one byte).
+  int rarest = 256;
+  int second = 256;
+  for (std::size_t k = 0; k < find.size(); ++k) {
+    const auto b = static_cast<unsigned char>(find[k]);
+    if (preimages.count[b] == 0) plan.matchable = false;  // no byte maps to it
+    const int commonness = preimages.commonness[b];
+    if (commonness < rarest) {
+      plan.anchors[1] = plan.anchors[0];
+      second = rarest;
+      plan.anchors[0] = k;
+      rarest = commonness;
+    } else if (commonness < second) {
+      plan.anchors[1] = k;
+      second = commonness;
+    }
+  }
+  if (!plan.matchable || find.size() > kCaseBlindCompared) return plan;
+  for (int a = 0; a < 2; ++a) {
+    FoldOf(static_cast<unsigned char>(find[plan.anchors[a]]), preimages, plan.anchorFold[a], plan.anchorWant[a]);
+  }
+  // Bytes past the pattern's end are compared as fold 0xFF, want 0xFF, which
+  // every byte passes.
+  plan.fold.fill(~std::uint64_t{0});
+  plan.want.fill(~std::uint64_t{0});
+  for (std::size_t k = 0; k < find.size(); ++k) {
+    unsigned char fold = 0;
+    unsigned char want = 0;
+    FoldOf(static_cast<unsigned char>(find[k]), preimages, fold, want);
+    if (std::popcount(fold) > 1) plan.foldsExactly = false;
+    const int shift = static_cast<int>(8 * (k % 8));
+    plan.fold[k / 8] = (plan.fold[k / 8] & ~(std::uint64_t{0xFF} << shift)) | (std::uint64_t{fold} << shift);
+    plan.want[k / 8] = (plan.want[k / 8] & ~(std::uint64_t{0xFF} << shift)) | (std::uint64_t{want} << shift);
+  }
+  return plan;
+}
+
+// The high bit of each byte set where the eight starts from `start` have the
+// anchor's byte in place.
+std::uint64_t AnchorLanes(const unsigned char* start, const CaseBlindPlan& plan, int a) {
+  const std::uint64_t x = LoadEight(start + plan.anchors[a]) | (kLowBits * plan.anchorFold[a]);
+  return ZeroBytes(x ^ (kLowBits * plan.anchorWant[a]));
+}
+
+bool AnchorsMatch(const unsigned char* start, const CaseBlindPlan& plan) {
+  return (start[plan.anchors[0]] | plan.anchorFold[0]) == plan.anchorWant[0] &&
+         (start[plan.anchors[1]] | plan.anchorFold[1]) == plan.anchorWant[1];
+}
+
+// The first start in [first, last] where both anchors match, or last + 1.
+// Eight starts at a time, so it stays near memory speed where the anchors are
+// rare, and two anchors together seldom let a wrong place through.
+std::size_t NextCandidate(const unsigned char* in, std::size_t first, std::size_t last, const CaseBlindPlan& plan) {
+  std::size_t start = first;
+  for (; start <= last && last - start >= 7; start += 8) {
+    const std::uint64_t lanes = AnchorLanes(in + start, plan, 0) & AnchorLanes(in + start, plan, 1);
+    if (lanes != 0) return start + static_cast<std::size_t>(std::countr_zero(lanes)) / 8;
+  }
+  for (; start <= last; ++start) {
+    if (AnchorsMatch(in + start, plan)) return start;
+  }
+  return last + 1;
+}
+
+// The pattern stands at `start`: eight bytes at a time where the text has
+// room for whole words, through the table where the folded comparison is not
+// exact or the text ends too soon.
+bool MatchesAt(std::string_view text, std::size_t start, std::string_view find, const CaseBlindPlan& plan,
+               const CaseTable& table) {
+  const auto* in = reinterpret_cast<const unsigned char*>(text.data()) + start;
+  const std::size_t words = (find.size() + 7) / 8;
+  if (text.size() - start >= 8 * words) {
+    for (std::size_t w = 0; w < words; ++w) {
+      if (((LoadEight(in + 8 * w) | plan.fold[w]) ^ plan.want[w]) != 0) return false;
+    }
+    if (plan.foldsExactly) return true;
+  }
+  for (std::size_t k = 0; k < find.size(); ++k) {
+    if (table.map[in[k]] != find[k]) return false;
+  }
+  return true;
+}
+
+// A long pattern is searched in mapped copies of growing windows, so that no
+// place of the text is compared more than a bounded number of times.
+std::size_t FindMappedInWindows(std::string_view text, std::string_view find, std::size_t from,
+                                const CaseTable& table) {
+  std::string window;
+  std::size_t size = 8 * find.size();
+  for (std::size_t pos = from; text.size() - pos >= find.size(); size *= 2) {
+    const std::size_t length = std::min(text.size() - pos, size);
+    window.resize(length);
+    const auto* in = reinterpret_cast<const unsigned char*>(text.data() + pos);
+    for (std::size_t i = 0; i < length; ++i) window[i] = table.map[in[i]];
+    const std::size_t hit = FindText(window, find);
+    if (hit != kNotFound) return pos + hit;
+    if (pos + length == text.size()) break;
+    pos += length - (find.size() - 1);  // the windows overlap so that no match falls between them
+  }
+  return kNotFound;
+}
+
+// FindText on the text mapped through the case table.  The candidates are the
+// places where both anchor bytes stand, in either case; each is then compared
+// whole, at most kCaseBlindCompared bytes.
+std::size_t FindMapped(std::string_view text, std::string_view find, std::size_t from, bool upper,
+                       const CaseBlindPlan& plan) {
   if (from > text.size()) return kNotFound;
   if (find.empty()) return from;
-  if (find.size() > kLongestCompared) return FindText(MapBytes(text, table), find, from);
-  if (text.size() - from < find.size()) return kNotFound;
+  if (text.size() - from < find.size() || !plan.matchable) return kNotFound;
+  const CaseTable& table = TableOf(upper);
+  if (find.size() > kCaseBlindCompared) return FindMappedInWindows(text, find, from, table);
   const auto* in = reinterpret_cast<const unsigned char*>(text.data());
-  const char first = find[0];
-  const std::size_t last = text.size() - find.size();
-  for (std::size_t i = from; i <= last; ++i) {
-    if (table.map[in[i]] != first) continue;
-    std::size_t k = 1;
-    while (k < find.size() && table.map[in[i + k]] == find[k]) ++k;
-    if (k == find.size()) return i;
+  const std::size_t last = text.size() - find.size();  // the last start that fits
+  for (std::size_t start = NextCandidate(in, from, last, plan); start <= last;
+       start = NextCandidate(in, start + 1, last, plan)) {
+    if (MatchesAt(text, start, find, plan, table)) return start;
   }
   return kNotFound;
 }
@@ -316,11 +463,19 @@ std::string UpperText(std::string_view text) { return MapBytes(text, kUpper); }
 std::string LowerText(std::string_view text) { return MapBytes(text, kLower); }
 
 std::size_t FindUpperText(std::string_view text, std::string_view find, std::size_t from) {
-  return FindMapped(text, find, from, kUpper);
+  return FindMapped(text, find, from, true, MakePlan(find, true));
 }
 
 std::size_t FindLowerText(std::string_view text, std::string_view find, std::size_t from) {
-  return FindMapped(text, find, from, kLower);
+  return FindMapped(text, find, from, false, MakePlan(find, false));
+}
+
+CaseBlindPattern PrepareUpperFind(std::string_view find) { return {std::string(find), true, MakePlan(find, true)}; }
+
+CaseBlindPattern PrepareLowerFind(std::string_view find) { return {std::string(find), false, MakePlan(find, false)}; }
+
+std::size_t FindCaseBlind(std::string_view text, const CaseBlindPattern& pattern, std::size_t from) {
+  return FindMapped(text, pattern.find, from, pattern.upper, pattern.plan);
 }
 
 std::string_view TrimLeadingBlanks(std::string_view text) {
@@ -337,10 +492,6 @@ std::string_view TrimTrailingBlanks(std::string_view text) {
 
 std::string_view TrimBlanks(std::string_view text) { return TrimTrailingBlanks(TrimLeadingBlanks(text)); }
 
-std::size_t CountByte(std::string_view text, char c) {
-  std::size_t n = 0;
-  for (char x : text) n += (x == c);
-  return n;
-}
+std::size_t CountByte(std::string_view text, char c) { return static_cast<std::size_t>(CountBytesWide(text, c)); }
 
 }  // namespace tw

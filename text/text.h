@@ -7,6 +7,7 @@
 // on texts that no other thread changes meanwhile.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,6 +15,10 @@
 namespace tw {
 
 inline constexpr std::size_t kNotFound = std::string_view::npos;
+
+// Case-blind patterns up to this length are compared where they stand in the
+// text; a longer one is searched in case-mapped copies of parts of it.
+inline constexpr std::size_t kCaseBlindCompared = 32;
 
 // Position of the first occurrence of `find` in `text` at or after `from`
 // (0-based), or kNotFound.  Worst-case linear; an empty `find` is found at
@@ -58,9 +63,37 @@ char LowerByte(char c);
 // FindText(UpperText(text), find, from) and FindText(LowerText(text), find,
 // from), without the copy: `find` is compared as it is, so give it in
 // capitals (or in small letters).  Worst-case linear in the size of the text
-// times that of `find`, up to a bound on `find` past which they make the copy.
+// times that of `find`, up to kCaseBlindCompared; a longer `find` is searched
+// in mapped copies of growing windows of the text.  Either way a search costs
+// about what it reads up to its place, so repeated searches stay linear.
 std::size_t FindUpperText(std::string_view text, std::string_view find, std::size_t from = 0);
 std::size_t FindLowerText(std::string_view text, std::string_view find, std::size_t from = 0);
+
+// How FindCaseBlind looks for a pattern: worked out by PrepareUpperFind and
+// PrepareLowerFind, for the search's own use only.
+struct CaseBlindPlan {
+  std::size_t anchors[2] = {};  // offsets of the two least common bytes, looked for first
+  unsigned char anchorFold[2] = {};
+  unsigned char anchorWant[2] = {};
+  // The pattern eight bytes a word: text bytes x match where (x | fold) == want.
+  std::array<std::uint64_t, kCaseBlindCompared / 8> fold{};
+  std::array<std::uint64_t, kCaseBlindCompared / 8> want{};
+  bool foldsExactly = true;  // the words alone decide, with no look at the case table
+  bool matchable = true;     // every byte of the pattern is one the mapping gives
+};
+
+// A case-blind pattern prepared once, for a caller that searches for it again
+// and again: the preparation costs about as much as a short search.
+// FindCaseBlind(text, PrepareUpperFind(find), from) gives FindUpperText(text,
+// find, from), and PrepareLowerFind likewise gives FindLowerText.
+struct CaseBlindPattern {
+  std::string find;
+  bool upper = true;
+  CaseBlindPlan plan;
+};
+CaseBlindPattern PrepareUpperFind(std::string_view find);
+CaseBlindPattern PrepareLowerFind(std::string_view find);
+std::size_t FindCaseBlind(std::string_view text, const CaseBlindPattern& pattern, std::size_t from = 0);
 
 // Blanks (32) removed from the start, the end, or both.
 std::string_view TrimLeadingBlanks(std::string_view text);
@@ -69,6 +102,6 @@ std::string_view TrimBlanks(std::string_view text);
 
 std::size_t CountByte(std::string_view text, char c);
 
-bool IsDigit(char c);
+inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace tw
