@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
+#include "text/byte_words.h"
 #include "text/text.h"
 
 namespace tw {
@@ -55,93 +57,137 @@ const char* LigatureLetters(unsigned char b) {
   }
 }
 
-// The bytes that the run filters look at; every other byte goes through.
-constexpr std::array<bool, 256> MakeRunBytes() {
-  std::array<bool, 256> t{};
-  t[' '] = true;
-  t['\t'] = true;
-  t['\n'] = true;
-  return t;
-}
+// Eight bytes at a time: the first byte of the text in the lowest bits, on
+// any machine.
+constexpr std::uint64_t kOnes = 0x0101010101010101u;
+constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+constexpr std::uint64_t kLowBits = 0x7F7F7F7F7F7F7F7Fu;
+constexpr std::uint64_t kCrLfWord = 0x0A0D0A0D0A0D0A0Du;  // CR LF CR LF CR LF CR LF
 
-constexpr std::array<bool, 256> kRunByte = MakeRunBytes();
 
-// Whether any of the eight bytes at `at` is a blank, a tab or an LF.
-bool HasRunByte(const char* at) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101u;
-  constexpr std::uint64_t kHigh = 0x8080808080808080u;
-  std::uint64_t word;
-  std::memcpy(&word, at, sizeof word);
-  auto hasZero = [](std::uint64_t v) { return ((v - kOnes) & ~v & kHigh) != 0; };
-  return hasZero(word ^ (kOnes * ' ')) || hasZero(word ^ (kOnes * '\t')) || hasZero(word ^ (kOnes * '\n'));
-}
+char ByteOf(std::uint64_t word, std::size_t index) { return static_cast<char>(word >> (8 * index)); }
 
-// Steps that only ever shorten runs, done in one pass over the text: each
-// is a small streaming filter feeding the next, in the order of the
-// repeated replacements they stand for:
-//   runs of blanks become one blank      (ReplaceUntilGone "  " -> " ")
-//   runs of tabs become one tab          (ReplaceUntilGone TAB TAB -> TAB)
-//   LF blank LF becomes LF               (ReplaceUntilGone, which only ever
-//                                         joins at the end of what is written,
-//                                         so holding back one blank is enough)
-//   runs of LFs are cut to max + 1       (ReplaceUntilGone (max+2) LFs ->
-//                                         (max+1) LFs; a huge max builds no
-//                                         huge pattern)
-//
-// The filters never write more bytes than they have read, so they work on
-// the text where it lies.
-void TidyRuns(std::string& text, std::int64_t maxEmptyLines) {
-  const std::int64_t keepLfs = std::max<std::int64_t>(maxEmptyLines, 0) + 1;
-  char* out = text.data();
-  std::size_t written = 0;
-  char lastIn = '\0';          // last byte let through the blank and tab filters
-  bool afterLf = false;        // the blank-line filter last let through an LF
-  bool heldBlank = false;      // a blank right after an LF, not yet let through
-  std::int64_t lfRun = 0;      // LFs at the end of what is written
-
-  auto emit = [&](char c) {  // the empty-line limit
-    if (c == '\n') {
-      if (++lfRun > keepLfs) return;
-    } else {
-      lfRun = 0;
-    }
-    out[written++] = c;
-  };
-  auto blankLines = [&](char c) {
-    if (heldBlank) {
-      heldBlank = false;
-      if (c == '\n') return;  // LF blank LF: the first LF stands for all three
-      emit(' ');
-      afterLf = false;
-    }
-    if (c == ' ' && afterLf) {
-      heldBlank = true;
-      return;
-    }
-    afterLf = c == '\n';
-    emit(c);
-  };
-  const std::size_t length = text.size();
-  for (std::size_t i = 0; i < length;) {
-    if (!heldBlank && !kRunByte[static_cast<unsigned char>(out[i])]) {
-      // A run of other bytes passes every filter unchanged: move it whole.
-      std::size_t end = i + 1;
-      while (end + 8 <= length && !HasRunByte(out + end)) end += 8;
-      while (end < length && !kRunByte[static_cast<unsigned char>(out[end])]) ++end;
-      if (written != i) std::memmove(out + written, out + i, end - i);
-      written += end - i;
-      lastIn = out[written - 1];
-      afterLf = false;
-      lfRun = 0;
-      i = end;
-      continue;
-    }
-    const char c = out[i++];
-    if ((c == ' ' || c == '\t') && c == lastIn) continue;
-    lastIn = c;
-    blankLines(c);
+// Moves the first `count` bytes of `word`, loaded from data + from, down to
+// data + to (to <= from) in a text compacted where it lies.  A whole word
+// may be stored when it overwrites only bytes already read.
+void MoveWordStart(char* data, std::size_t to, std::size_t from, std::uint64_t word, std::size_t count) {
+  if (to == from) return;
+  if (from - to >= 8) {
+    StoreEight(data + to, word);
+  } else {
+    std::memmove(data + to, data + from, count);
   }
-  if (heldBlank) emit(' ');
+}
+
+// How often each byte from 128 up occurs in the text, kept exact from the
+// first pass on.  Replacement pairs whose search text holds a byte that no
+// longer occurs are skipped without a search; only blanks, tabs, LFs and
+// hyphens are removed or added after them.
+struct HighByteCounts {
+  std::array<std::size_t, 128> counts{};
+
+  bool Occurs(unsigned char c) const { return c < 128 || counts[c - 128] != 0; }
+  bool AllOccur(std::string_view bytes) const {
+    return std::all_of(bytes.begin(), bytes.end(), [this](char c) { return Occurs(static_cast<unsigned char>(c)); });
+  }
+  void Add(std::string_view bytes, std::size_t times) {
+    for (char c : bytes) {
+      if (static_cast<unsigned char>(c) >= 128) counts[static_cast<unsigned char>(c) - 128] += times;
+    }
+  }
+  void Remove(std::string_view bytes, std::size_t times) {
+    for (char c : bytes) {
+      if (static_cast<unsigned char>(c) >= 128) counts[static_cast<unsigned char>(c) - 128] -= times;
+    }
+  }
+};
+
+// The replacement pairs at the head of the table that turn one byte from 128
+// up (other than 160) into one byte other than LF, as one map of the bytes
+// from 128 up.  Done on each byte as the first pass writes it, they give what
+// their passes after it would: they neither read nor write a byte that the
+// first pass or the frame looks at.
+struct LeadingByteMap {
+  std::array<char, 256> to{};
+  std::size_t pairs = 0;  // how many pairs at the head it stands for
+};
+
+LeadingByteMap LeadingSingleBytePairs(const ReplacementTable& pairs) {
+  LeadingByteMap map;
+  for (int b = 0; b < 256; ++b) map.to[static_cast<std::size_t>(b)] = static_cast<char>(b);
+  for (const ReplacementPair& pair : pairs) {
+    if (!pair.search.empty()) {
+      const auto from = static_cast<unsigned char>(pair.search[0]);
+      if (pair.search.size() != 1 || pair.replacement.size() != 1 || from < 128 || from == 0xA0 ||
+          pair.replacement[0] == '\n') {
+        break;
+      }
+      for (char& to : map.to) {
+        if (to == pair.search[0]) to = pair.replacement[0];
+      }
+    }
+    ++map.pairs;
+  }
+  return map;
+}
+
+// ReplaceAll of CR LF by LF, then of byte 160 by a blank, then (when asked)
+// of TAB by a blank, then the leading byte map, in one pass over the text
+// where it lies: none of them writes a byte that another looks for.  Counts
+// the bytes from 128 up that it writes.
+void PlainLineBreaks(std::string& text, bool tabsToSpaces, const LeadingByteMap& map, HighByteCounts& high) {
+  char* const data = text.data();
+  const std::size_t length = text.size();
+  const auto tab = static_cast<unsigned char>(tabsToSpaces ? '\t' : '\r');  // '\r' is looked at anyway
+  std::size_t written = 0;
+  std::size_t i = 0;
+  while (i < length) {
+    if (i + 8 <= length) {
+      const std::uint64_t word = LoadEight(data + i);
+      const std::uint64_t special = BytesEqual(word, '\r') | BytesEqual(word, tab) | (word & kHighBits);
+      // Runs of line breaks, of lone CRs and of one byte from 128 up, a word
+      // at a time.  The word is read, so storing a whole one over it is safe.
+      if (word == kCrLfWord) {
+        StoreEight(data + written, kOnes * '\n');
+        written += 4;
+        i += 8;
+        continue;
+      }
+      const auto first = static_cast<unsigned char>(word);
+      const bool loneCrs = first == '\r' && (i + 8 == length || data[i + 8] != '\n');
+      if (word == kOnes * first && (first >= 128 || loneCrs)) {
+        const auto to = static_cast<unsigned char>(first == 0xA0 ? ' ' : map.to[first]);
+        if (to >= 128) high.counts[to - 128] += 8;
+        StoreEight(data + written, kOnes * to);
+        written += 8;
+        i += 8;
+        continue;
+      }
+      const std::size_t plain = special == 0 ? 8 : FirstMarkedByte(special);
+      MoveWordStart(data, written, i, word, plain);
+      written += plain;
+      i += plain;
+      if (plain == 8) continue;
+    }
+    const char c = data[i++];
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '\r') {
+      if (i < length && data[i] == '\n') {
+        data[written++] = '\n';
+        ++i;
+      } else {
+        data[written++] = '\r';
+      }
+    } else if (u == 0xA0 || (tabsToSpaces && c == '\t')) {
+      data[written++] = ' ';
+    } else if (u >= 128) {
+      const char to = map.to[u];
+      data[written++] = to;
+      if (static_cast<unsigned char>(to) >= 128) ++high.counts[static_cast<unsigned char>(to) - 128];
+    } else {
+      data[written++] = c;
+    }
+  }
   text.resize(written);
 }
 
@@ -156,17 +202,6 @@ void FrameWithOneLf(std::string& text) {
   text.push_back('\n');
 }
 
-// The raw text with CR LF as LF and non-breaking spaces (and tabs, when
-// asked) as blanks.  Tabs and non-breaking spaces become blanks before or
-// after the frame alike: neither is an LF.
-std::string PlainLineBreaks(std::string_view text, bool tabsToSpaces) {
-  std::string out(text);
-  ReplaceAllInPlace(out, "\r\n", "\n");
-  ReplaceAllInPlace(out, "\xA0", " ");
-  if (tabsToSpaces) ReplaceAllInPlace(out, "\t", " ");
-  return out;
-}
-
 // Non-overlapping occurrences, counted as ReplaceAll would replace them.
 std::size_t CountOccurrences(std::string_view text, std::string_view find) {
   if (find.empty()) return 0;
@@ -177,10 +212,11 @@ std::size_t CountOccurrences(std::string_view text, std::string_view find) {
   return count;
 }
 
-void ApplyReplacements(std::string& text, const ReplacementTable& pairs, std::vector<std::string>* warnings) {
-  for (std::size_t i = 0; i < pairs.size(); ++i) {
+void ApplyReplacements(std::string& text, const ReplacementTable& pairs, std::size_t first, HighByteCounts& high,
+                       std::vector<std::string>* warnings) {
+  for (std::size_t i = first; i < pairs.size(); ++i) {
     const ReplacementPair& pair = pairs[i];
-    if (pair.search.empty()) continue;
+    if (pair.search.empty() || !high.AllOccur(pair.search)) continue;
     if (pair.replacement.size() > pair.search.size()) {
       const std::size_t count = CountOccurrences(text, pair.search);
       if (count == 0) continue;
@@ -196,9 +232,377 @@ void ApplyReplacements(std::string& text, const ReplacementTable& pairs, std::ve
         continue;
       }
     }
-    ReplaceAllInPlace(text, pair.search, pair.replacement);
+    const std::size_t count = ReplaceAllInPlace(text, pair.search, pair.replacement);
+    high.Remove(pair.search, count);
+    high.Add(pair.replacement, count);
   }
 }
+
+// The steps that only ever shorten runs, as small streaming filters, each
+// feeding the next, in the order of the repeated replacements they stand for:
+//   runs of blanks become one blank      (ReplaceUntilGone "  " -> " ")
+//   runs of tabs become one tab          (ReplaceUntilGone TAB TAB -> TAB)
+//   LF blank LF becomes LF               (ReplaceUntilGone, which only ever
+//                                         joins at the end of what is written,
+//                                         so holding back one blank is enough)
+//   runs of LFs are cut to max + 1       (ReplaceUntilGone (max+2) LFs ->
+//                                         (max+1) LFs; a huge max builds no
+//                                         huge pattern)
+// They never write more bytes than they have read, so they work on the text
+// where it lies.
+struct RunFilters {
+  char* out;
+  std::int64_t keepLfs;
+  std::size_t written = 0;
+  char lastIn = '\0';      // last byte let through the blank and tab filters
+  bool afterLf = false;    // the blank-line filter last let through an LF
+  bool heldBlank = false;  // a blank right after an LF, not yet let through
+  std::int64_t lfRun = 0;  // LFs at the end of what is written
+
+  // Away from line breaks every byte but a repeated blank or tab passes all
+  // filters unchanged.
+  bool AwayFromLineBreak() const { return !afterLf && !heldBlank; }
+
+  void Feed(char c) {
+    if ((c == ' ' || c == '\t') && c == lastIn) return;
+    lastIn = c;
+    BlankLines(c);
+  }
+
+  void Finish() {
+    if (heldBlank) LimitEmptyLines(' ');
+  }
+
+ private:
+  void BlankLines(char c) {
+    if (heldBlank) {
+      heldBlank = false;
+      if (c == '\n') return;  // LF blank LF: the first LF stands for all three
+      LimitEmptyLines(' ');
+      afterLf = false;
+    }
+    if (c == ' ' && afterLf) {
+      heldBlank = true;
+      return;
+    }
+    afterLf = c == '\n';
+    LimitEmptyLines(c);
+  }
+
+  void LimitEmptyLines(char c) {
+    if (c == '\n') {
+      if (++lfRun > keepLfs) return;
+    } else {
+      lfRun = 0;
+    }
+    out[written++] = c;
+  }
+};
+
+void TidyRuns(std::string& text, std::int64_t maxEmptyLines) {
+  char* const data = text.data();
+  const std::size_t length = text.size();
+  RunFilters filters{data, std::max<std::int64_t>(maxEmptyLines, 0) + 1};
+  std::size_t i = 0;
+  while (i < length) {
+    // Whole words pass while they hold no LF and no repeated blank or tab
+    // (a blank after the last byte let through is one).
+    while (i + 8 <= length && filters.AwayFromLineBreak()) {
+      const std::uint64_t word = LoadEight(data + i);
+      const std::uint64_t before = (word << 8) | static_cast<unsigned char>(filters.lastIn);
+      const std::uint64_t stop = BytesEqual(word, '\n') | (BytesEqual(word, ' ') & BytesEqual(before, ' ')) |
+                                 (BytesEqual(word, '\t') & BytesEqual(before, '\t'));
+      const std::size_t plain = stop == 0 ? 8 : FirstMarkedByte(stop);
+      if (plain == 0) break;
+      MoveWordStart(data, filters.written, i, word, plain);
+      filters.written += plain;
+      filters.lastIn = ByteOf(word, plain - 1);
+      i += plain;
+      if (plain < 8) break;
+    }
+    if (i == length) break;
+    const char c = data[i];
+    if ((c == ' ' || c == '\t') && c == filters.lastIn) {
+      // A repeated blank or tab changes nothing, whatever the state.
+      while (i + 8 <= length && LoadEight(data + i) == kOnes * static_cast<unsigned char>(c)) i += 8;
+      while (i < length && data[i] == c) ++i;
+      continue;
+    }
+    filters.Feed(c);
+    ++i;
+  }
+  filters.Finish();
+  text.resize(filters.written);
+}
+
+// `word` with a hyphen after its first `split` letters, as one pass of the
+// repairs looks for it.
+struct BrokenWord {
+  std::string_view word;
+  std::size_t split;
+};
+
+// The hyphen repairs, one ReplaceAll per broken form in the order of
+// `breaks`, done exactly pass after pass.
+void RepairHyphensPassByPass(std::string& text, const std::vector<BrokenWord>& breaks) {
+  for (const BrokenWord& b : breaks) {
+    if (text.find('-') == std::string::npos) return;
+    std::string broken(b.word.substr(0, b.split));
+    broken += '-';
+    broken += b.word.substr(b.split);
+    ReplaceAllInPlace(text, broken, b.word);
+  }
+}
+
+bool SameBytes(const char* a, const char* b, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
+// Whether `b` occurs at text[at], its hyphen at text[at + b.split].
+bool BrokenWordAt(std::string_view text, std::size_t at, const BrokenWord& b) {
+  return at + b.word.size() + 1 <= text.size() && text[at + b.split] == '-' &&
+         SameBytes(text.data() + at, b.word.data(), b.split) &&
+         SameBytes(text.data() + at + b.split + 1, b.word.data() + b.split, b.word.size() - b.split);
+}
+
+// The places of one byte in a text, in order, found a word at a time.
+class ByteScanner {
+ public:
+  ByteScanner(std::string_view text, char c) : text_(text), c_(static_cast<unsigned char>(c)) { Load(); }
+
+  // The next place, or kNotFound.
+  std::size_t Next() {
+    while (marks_ == 0) {
+      if (at_ + 8 >= text_.size()) return kNotFound;
+      at_ += 8;
+      Load();
+    }
+    const std::size_t place = at_ + FirstMarkedByte(marks_);
+    marks_ &= marks_ - 1;
+    return place;
+  }
+
+  // Goes on from `place` (after the last place returned).
+  void SkipTo(std::size_t place) {
+    at_ = place;
+    marks_ = 0;
+    Load();
+  }
+
+ private:
+  void Load() {
+    if (at_ >= text_.size()) return;
+    if (at_ + 8 <= text_.size()) {
+      marks_ = BytesEqual(LoadEight(text_.data() + at_), c_);
+      return;
+    }
+    char last[8] = {};
+    std::memcpy(last, text_.data() + at_, text_.size() - at_);
+    // The padding past the end must not count.
+    marks_ = BytesEqual(LoadEight(last), c_) & ((std::uint64_t{1} << (8 * (text_.size() - at_))) - 1);
+  }
+
+  std::string_view text_;
+  unsigned char c_;
+  std::size_t at_ = 0;
+  std::uint64_t marks_ = 0;
+};
+
+// Moves data[from, end) down to data + to in a text compacted where it lies.
+void MoveDown(char* data, std::size_t length, std::size_t to, std::size_t from, std::size_t end) {
+  if (to == from) return;
+  if (from - to < 8 || end - from > 64 || end + 8 > length) {
+    std::memmove(data + to, data + from, end - from);
+    return;
+  }
+  // Short moves over a distance of a word or more: word by word, each load
+  // ahead of the stores that could reach it.  The last store may run up to 7
+  // bytes past the moved ones; they all lie before `end`, bytes already read.
+  for (; from < end; from += 8, to += 8) StoreEight(data + to, LoadEight(data + from));
+}
+
+// The hyphen repairs done from the text's hyphens, for words without a
+// hyphen of their own.  Then every broken form holds exactly one hyphen, and
+// the bytes that one of its occurrences covers are that hyphen and letters
+// of its word.  So two hyphens can only act on each other (an occurrence
+// around one covering the other once it is gone, or occurrences around both
+// overlapping in one pass) when fewer than the word's length of its letters
+// separate them.  Hyphens linked that way form a group; every other hyphen
+// stands alone, and the first pass whose broken form occurs around it
+// removes it, judged on the text as it is.  A group is run through the passes
+// exactly on a copy of its stretch of text, bounded by its neighbours.
+class HyphenRepairs {
+ public:
+  HyphenRepairs(const std::vector<BrokenWord>& breaks, std::string_view s, std::string_view t) : breaks_(breaks) {
+    words_[0] = s;
+    words_[1] = t;
+    for (std::size_t w = 0; w < 2; ++w) {
+      for (char c : words_[w]) letters_[w][static_cast<unsigned char>(c)] = true;
+      reach_ = std::max(reach_, words_[w].size());
+    }
+    // Each side of the hyphen fits a word when the words have at most 9 letters.
+    shortWords_ = reach_ <= 9;
+    for (const BrokenWord& b : breaks_) {
+      if (!shortWords_) break;
+      WordSides sides;
+      sides.leftShift = 8 * (8 - static_cast<unsigned>(b.split));
+      const std::size_t rest = b.word.size() - b.split;
+      sides.rightMask = rest == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * rest)) - 1;
+      for (std::size_t i = 0; i < b.split; ++i) {
+        sides.left |= std::uint64_t{static_cast<unsigned char>(b.word[i])} << (8 * i);
+      }
+      for (std::size_t i = 0; i < rest; ++i) {
+        sides.right |= std::uint64_t{static_cast<unsigned char>(b.word[b.split + i])} << (8 * i);
+      }
+      sides_.push_back(sides);
+    }
+  }
+
+  void Run(std::string& text) {
+    char* const data = text.data();
+    const std::size_t length = text.size();
+    // Bytes from `copied` (one past the last hyphen handled) on are still
+    // where they were.  A decision reads only those, so it comes before the
+    // move.
+    std::size_t written = 0;
+    std::size_t copied = 0;
+    auto moveUpTo = [&](std::size_t end) {
+      MoveDown(data, length, written, copied, end);
+      written += end - copied;
+      copied = end;
+    };
+    std::size_t floor = 0;  // one past the last hyphen seen
+    ByteScanner hyphens(text, '-');
+    for (std::size_t first = hyphens.Next(); first != kNotFound;) {
+      if (first + 1 < length && data[first + 1] == '-') {
+        // Hyphens side by side stay for good, and no occurrence around
+        // another hyphen can cover one of them: passed over as they are.
+        std::size_t end = first + 2;
+        while (end < length && data[end] == '-') ++end;
+        hyphens.SkipTo(end);
+        floor = end;
+        first = hyphens.Next();
+        continue;
+      }
+      std::size_t last = first;
+      std::size_t next = hyphens.Next();
+      while (next != kNotFound && Linked(text, last, next)) {
+        last = next;
+        next = hyphens.Next();
+      }
+      if (last == first) {
+        const bool repaired = RepairedAlone(text, first);
+        moveUpTo(first);
+        data[written] = '-';  // overwritten by what follows when repaired
+        written += repaired ? 0 : 1;
+      } else {
+        // The stretch from the hyphen before to the one after, at most a
+        // word's length either side: every occurrence around the group lies
+        // inside it, and it holds no other hyphen.
+        const std::size_t from = std::max(floor, first - std::min(first, reach_));
+        const std::size_t to = std::min(next == kNotFound ? length : next, std::min(length, last + 1 + reach_));
+        piece_.assign(data + from, to - from);
+        if (piece_.size() > kLongPiece) {
+          RepairHyphensPassByPass(piece_, breaks_);
+        } else {
+          RepairPassByPass(piece_);
+        }
+        // Only hyphens go: the bytes around the group come out as they went in.
+        const std::size_t lead = first - from;
+        const std::size_t trail = to - last - 1;
+        moveUpTo(first);
+        std::memcpy(data + written, piece_.data() + lead, piece_.size() - lead - trail);
+        written += piece_.size() - lead - trail;
+      }
+      copied = last + 1;
+      floor = last + 1;
+      first = next;
+    }
+    moveUpTo(length);
+    text.resize(written);
+  }
+
+ private:
+  // A broken form as the eight bytes before its hyphen and the eight after
+  // hold it: those before shifted down by leftShift, those after masked.
+  struct WordSides {
+    unsigned leftShift = 0;
+    std::uint64_t left = 0;
+    std::uint64_t rightMask = 0;
+    std::uint64_t right = 0;
+  };
+
+  // Whether an occurrence around one of the hyphens at `a` < `b` may reach
+  // the other: all bytes between them are letters of one word, and fewer
+  // than its length.  Two hyphens side by side stay for good (each would
+  // need the other gone first), so they act on nothing.
+  bool Linked(std::string_view text, std::size_t a, std::size_t b) const {
+    const std::size_t gap = b - a - 1;
+    if (gap == 0 || gap >= reach_) return false;
+    for (std::size_t w = 0; w < 2; ++w) {
+      if (gap >= words_[w].size()) continue;
+      std::size_t i = a + 1;
+      while (i < b && letters_[w][static_cast<unsigned char>(text[i])]) ++i;
+      if (i == b) return true;
+    }
+    return false;
+  }
+
+  bool RepairedAlone(std::string_view text, std::size_t hyphen) const {
+    if (shortWords_ && hyphen >= 8 && hyphen + 9 <= text.size()) {
+      const std::uint64_t before = LoadEight(text.data() + hyphen - 8);
+      const std::uint64_t after = LoadEight(text.data() + hyphen + 1);
+      // Every form compared, without a branch to mispredict.
+      int repaired = 0;
+      for (const WordSides& w : sides_) {
+        repaired |= static_cast<int>((before >> w.leftShift) == w.left) &
+                    static_cast<int>((after & w.rightMask) == w.right);
+      }
+      return repaired != 0;
+    }
+    for (const BrokenWord& b : breaks_) {
+      if (hyphen >= b.split && BrokenWordAt(text, hyphen - b.split, b)) return true;
+    }
+    return false;
+  }
+
+  // Past this size a piece goes through ReplaceAllInPlace, whose searches
+  // skip faster than a walk over every hyphen.
+  static constexpr std::size_t kLongPiece = 256;
+
+  // ReplaceAll of each broken form in turn on a short piece: the leftmost
+  // occurrence first, the next one searched after it.
+  void RepairPassByPass(std::string& piece) {
+    for (const BrokenWord& b : breaks_) {
+      scratch_.clear();
+      std::size_t done = 0;
+      std::size_t resume = 0;
+      bool found = false;
+      for (std::size_t h = piece.find('-'); h != std::string::npos; h = piece.find('-', h + 1)) {
+        if (h < b.split || h - b.split < resume || !BrokenWordAt(piece, h - b.split, b)) continue;
+        scratch_.append(piece, done, h - done);
+        done = h + 1;
+        resume = h - b.split + b.word.size() + 1;
+        found = true;
+      }
+      if (!found) continue;
+      scratch_.append(piece, done);
+      piece.swap(scratch_);
+    }
+  }
+
+  const std::vector<BrokenWord>& breaks_;
+  std::string_view words_[2];
+  std::array<bool, 256> letters_[2]{};
+  std::size_t reach_ = 0;
+  bool shortWords_ = false;
+  std::vector<WordSides> sides_;
+  std::string piece_;
+  std::string scratch_;
+};
 
 // Puts back SKILL and STAMINA words that the typesetting broke.  The words
 // are matched in capitals, as gamebooks print them.
@@ -208,22 +612,20 @@ void RepairDetectionWords(std::string& text, std::string_view skillWord, std::st
   const std::string t = UpperText(staminaWord);
   ReplaceAllInPlace(text, s + t, s + " " + t);
   // A hyphen after the 1st to the last-but-two letter.
+  std::vector<BrokenWord> breaks;
   for (const std::string* word : {&s, &t}) {
-    for (std::size_t i = 1; i + 2 <= word->size(); ++i) {
-      if (text.find('-') == std::string::npos) break;
-      ReplaceAllInPlace(text, word->substr(0, i) + "-" + word->substr(i), *word);
+    for (std::size_t i = 1; i + 2 <= word->size(); ++i) breaks.push_back({*word, i});
+  }
+  if (!breaks.empty()) {
+    const bool oneHyphenEach = s.find('-') == std::string::npos && t.find('-') == std::string::npos;
+    if (oneHyphenEach) {
+      HyphenRepairs(breaks, s, t).Run(text);
+    } else {
+      RepairHyphensPassByPass(text, breaks);
     }
   }
   ReplaceAllInPlace(text, std::string(staminaWord) + " :", std::string(staminaWord) + ":");
   ReplaceAllInPlace(text, std::string(skillWord) + " :", std::string(skillWord) + ":");
-}
-
-constexpr std::uint64_t kHighBits = 0x8080808080808080u;
-
-std::uint64_t LoadWord(const unsigned char* at) {
-  std::uint64_t word;
-  std::memcpy(&word, at, sizeof word);
-  return word;
 }
 
 }  // namespace
@@ -233,6 +635,9 @@ std::string FoldCharacters(std::string_view text, bool removeAccents, bool decom
   // What each byte becomes: one or two bytes.
   std::array<char, 512> to{};
   std::array<unsigned char, 256> width{};
+  // The bytes that become two (the four ligatures at most), repeated to fill.
+  std::array<unsigned char, 4> wide{};
+  std::size_t wideCount = 0;
   for (int b = 0; b < 256; ++b) {
     const auto u = static_cast<std::size_t>(b);
     const char* ligature = nullptr;
@@ -243,14 +648,29 @@ std::string FoldCharacters(std::string_view text, bool removeAccents, bool decom
       to[2 * u] = ligature[0];
       to[2 * u + 1] = ligature[1];
       width[u] = 2;
+      wide[wideCount++] = static_cast<unsigned char>(b);
     } else {
       to[2 * u] = static_cast<char>(b);
     }
   }
-  const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+  const char* const chars = text.data();
+  const auto* in = reinterpret_cast<const unsigned char*>(chars);
   const std::size_t length = text.size();
   std::size_t size = length;
-  for (std::size_t i = 0; i < length; ++i) size += width[in[i]] - 1u;
+  if (wideCount > 0) {
+    for (std::size_t k = wideCount; k < wide.size(); ++k) wide[k] = wide[0];
+    // Compares the compiler can run many bytes at a time, in blocks whose
+    // count fits a byte.
+    for (std::size_t i = 0; i < length; i += 255) {
+      const std::size_t block = std::min<std::size_t>(255, length - i);
+      unsigned char hits = 0;
+      for (std::size_t j = 0; j < block; ++j) {
+        const unsigned char c = in[i + j];
+        hits += static_cast<unsigned char>((c == wide[0]) | (c == wide[1]) | (c == wide[2]) | (c == wide[3]));
+      }
+      size += hits;
+    }
+  }
   std::string out(size, '\0');
   char* o = out.data();
   std::uint64_t nextCheck = 0;
@@ -260,7 +680,7 @@ std::string FoldCharacters(std::string_view text, bool removeAccents, bool decom
                                       : length;
     for (; i < stop; ++i) {
       // Bytes below 128 never fold: eight at a time while they last.
-      while (i + 8 <= stop && (LoadWord(in + i) & kHighBits) == 0) {
+      while (i + 8 <= stop && (LoadEight(chars + i) & kHighBits) == 0) {
         std::memcpy(o, in + i, 8);
         o += 8;
         i += 8;
@@ -281,18 +701,28 @@ std::string FoldCharacters(std::string_view text, bool removeAccents, bool decom
   return out;
 }
 
-std::string NormaliseText(std::string_view text, const ConversionSettings& settings,
+void NormaliseTextInPlace(std::string& text, const ConversionSettings& settings,
                           std::vector<std::string>* warnings) {
-  std::string out = PlainLineBreaks(text, settings.tabsToSpaces);
-  FrameWithOneLf(out);
-  ApplyReplacements(out, settings.replacements, warnings);
-  TidyRuns(out, settings.maxEmptyLines);
-  RepairDetectionWords(out, settings.skillWord, settings.staminaWord);
+  const LeadingByteMap map = LeadingSingleBytePairs(settings.replacements);
+  HighByteCounts high;
+  PlainLineBreaks(text, settings.tabsToSpaces, map, high);
+  FrameWithOneLf(text);
+  ApplyReplacements(text, settings.replacements, map.pairs, high, warnings);
+  TidyRuns(text, settings.maxEmptyLines);
+  RepairDetectionWords(text, settings.skillWord, settings.staminaWord);
   // Replacement pairs may have added LFs at either end; the later stages rely
   // on the frame.
-  FrameWithOneLf(out);
+  FrameWithOneLf(text);
   // Byte 255 opens an image block in the book file.
-  ReplaceAllInPlace(out, "\xFF", "y");
+  if (high.Occurs(0xFF)) ReplaceAllInPlace(text, "\xFF", "y");
+}
+
+std::string NormaliseText(std::string_view text, const ConversionSettings& settings,
+                          std::vector<std::string>* warnings) {
+  std::string out;
+  out.reserve(text.size() + 1);  // room for the closing LF
+  out.assign(text);
+  NormaliseTextInPlace(out, settings, warnings);
   return out;
 }
 

@@ -29,6 +29,11 @@ inline constexpr std::size_t kMaxNormalisedText = std::size_t{64} << 20;
 std::string NormaliseText(std::string_view text, const ConversionSettings& settings,
                           std::vector<std::string>* warnings = nullptr);
 
+// NormaliseText done on `text` itself, giving the same bytes; it saves the
+// job a copy of the whole book.
+void NormaliseTextInPlace(std::string& text, const ConversionSettings& settings,
+                          std::vector<std::string>* warnings = nullptr);
+
 // For each line of NormaliseText(text, settings), the 0-based line of `text`
 // it came from (lines split at LF).  Each line of `text` is normalised on its
 // own and matched in order; lines that normalisation drops are skipped.  A

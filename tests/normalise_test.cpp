@@ -139,7 +139,7 @@ std::string Framed(std::string text) {
 
 // The normalisation written with the whole-text operations, step by step.
 std::string ReferenceNormalise(std::string text, int maxEmptyLines) {
-  text = Framed(ReplaceAll(text, "\r\n", "\n"));
+  text = Framed(ReplaceAll(ReplaceAll(text, "\r\n", "\n"), "\xA0", " "));
   text = ReplaceUntilGone(text, "  ", " ");
   text = ReplaceUntilGone(text, "\t\t", "\t");
   text = ReplaceUntilGone(text, "\n \n", "\n");
@@ -162,11 +162,53 @@ TEST(NormaliseText, LinearPassesMatchRepeatedReplacement) {
   }
 }
 
+TEST(NormaliseText, LongTextsMatchRepeatedReplacement) {
+  // Mostly plain bytes, so that whole words pass at once between the runs,
+  // and runs of line breaks and no-break spaces a word long or more.
+  std::mt19937 random(777);
+  const std::string pieces[] = {"a", "b", "c", "d", " ", " ", "  ", "\t", "\t\t", "\n", "\r\n",
+                                "\r\n\r\n\r\n\r\n\r\n", " \r\n", std::string(9, '\xA0'), "\r"};
+  for (int round = 0; round < 2000; ++round) {
+    std::string text;
+    const int count = static_cast<int>(random() % 120);
+    for (int i = 0; i < count; ++i) text += pieces[random() % std::size(pieces)];
+    ConversionSettings s = PlainSettings();
+    s.maxEmptyLines = static_cast<int>(random() % 3);
+    ASSERT_EQ(NormaliseText(text, s), ReferenceNormalise(text, s.maxEmptyLines))
+        << testing::PrintToString(text) << " max " << s.maxEmptyLines;
+  }
+}
+
+TEST(NormaliseText, InPlaceGivesTheSameBytes) {
+  ConversionSettings s = PlainSettings();
+  s.replacements = {{"a", "b  c"}};
+  std::string text = "\r\n  xa HABI-LETE \r\n\r\n\r\ny\xFF";
+  const std::string want = NormaliseText(text, s);
+  NormaliseTextInPlace(text, s);
+  EXPECT_EQ(text, want);
+  EXPECT_EQ(want, " xb c HABILETE \nyy\n");
+}
+
 TEST(NormaliseText, ReplacementPairsInOrder) {
   ConversionSettings s = PlainSettings();
   s.replacements = {{"", "x"}, {"a", "b  c"}, {"b", "d"}, {Byte(0xA0), "NBSP"}};
   // Pairs see the result of the pairs before them; blanks they add collapse.
   EXPECT_EQ(NormaliseText("a" + Byte(0xA0) + "b", s), "d c d\n");
+}
+
+TEST(NormaliseText, PairsOfSingleBytesFromTheTopOfTheTable) {
+  ConversionSettings s = PlainSettings();
+  // A chain of one-byte pairs: each sees what the ones before it made.
+  s.replacements = {{"\x92", "\xB0"}, {"\xB0", "o"}, {"\xAB", "x"}, {"\xAB", "never"}, {"o", "0"}};
+  EXPECT_EQ(NormaliseText("\x92\xB0\xAB\xBB", s), "00x\xBB\n");
+  // A byte that a pair removed is not found by a later pair; one that a pair
+  // brings in is.
+  s.replacements = {{"\x92", "'"}, {"\x92x", "never"}, {"a", "\xFF\x92"}, {"\x92", "!"}};
+  EXPECT_EQ(NormaliseText("\x92x a", s), "'x y!\n");
+  // A pair that makes an LF works after the frame, as every pair does.
+  s.replacements = {{"\x92", "\n"}};
+  EXPECT_EQ(NormaliseText("\x92 \nabc", s), "abc\n");
+  EXPECT_EQ(NormaliseText("abc\x92", s), "abc\n");
 }
 
 TEST(NormaliseText, PairThatWouldGrowTooMuchIsSkipped) {
@@ -201,6 +243,52 @@ TEST(NormaliseText, RepairsOfTheDetectionWords) {
   s.skillWord = "SKILL";
   s.staminaWord = "";
   EXPECT_EQ(NormaliseText("SK-ILL SKILL :", s), "SK-ILL SKILL :\n");
+}
+
+// Step 10 of the normalisation written with the whole-text operations.
+std::string ReferenceRepairs(std::string text, const std::string& skill, const std::string& stamina) {
+  const std::string s = UpperText(skill);
+  const std::string t = UpperText(stamina);
+  text = ReplaceAll(text, s + t, s + " " + t);
+  for (const std::string& word : {s, t}) {
+    for (std::size_t i = 1; i + 2 <= word.size(); ++i) {
+      text = ReplaceAll(text, word.substr(0, i) + "-" + word.substr(i), word);
+    }
+  }
+  text = ReplaceAll(text, stamina + " :", stamina + ":");
+  return ReplaceAll(text, skill + " :", skill + ":");
+}
+
+TEST(NormaliseText, HyphenRepairsMatchPassByPass) {
+  // Broken words close together, words that overlap themselves, words with
+  // a hyphen of their own and words too long for the quick comparison.
+  struct Words { const char* skill; const char* stamina; };
+  const Words words[] = {{"SKILL", "STAMINA"}, {"AAA", "AAAAA"}, {"ABA", "ABAB"}, {"A-B", "AB"},
+                         {"ENDURANCES", "ABCDEFGHIJKL"}, {"SKILL", "SKILL"}};
+  std::mt19937 random(4242);
+  for (const Words& w : words) {
+    ConversionSettings s = PlainSettings();
+    s.skillWord = w.skill;
+    s.staminaWord = w.stamina;
+    ConversionSettings noRepairs = s;
+    noRepairs.skillWord = "";
+    const std::string letters = std::string(w.skill) + w.stamina + "---x :";
+    for (int round = 0; round < 1500; ++round) {
+      std::string text;
+      const int count = static_cast<int>(random() % 60);
+      for (int i = 0; i < count; ++i) {
+        if (random() % 4 == 0) {
+          std::string word = random() % 2 ? w.skill : w.stamina;
+          word.insert(1 + random() % (word.size() - 1), "-");
+          text += word;
+        } else {
+          text += letters[random() % letters.size()];
+        }
+      }
+      const std::string want = Framed(ReferenceRepairs(NormaliseText(text, noRepairs), w.skill, w.stamina));
+      ASSERT_EQ(NormaliseText(text, s), want) << w.skill << "/" << w.stamina << " " << testing::PrintToString(text);
+    }
+  }
 }
 
 TEST(NormaliseText, FrameSurvivesReplacementsThatAddLineBreaks) {
