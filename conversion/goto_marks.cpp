@@ -1,8 +1,11 @@
 #include "conversion/goto_marks.h"
 
-#include <array>
+#include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
+#include "text/byte_words.h"
 #include "text/text.h"
 
 namespace tw {
@@ -13,8 +16,88 @@ void AddWord(std::vector<std::string>& words, std::string_view entry) {
   if (!word.empty()) words.emplace_back(word);
 }
 
-bool EndsWithAt(std::string_view text, std::size_t end, std::string_view word) {
-  return word.size() <= end && std::memcmp(text.data() + end - word.size(), word.data(), word.size()) == 0;
+constexpr std::size_t kBlock = 32;
+
+unsigned char IsDigitByte(unsigned char b) { return static_cast<unsigned char>(b - '0') < 10; }
+
+// The loops over a block below are written without branches, so that the
+// compiler can test many bytes at once.
+bool HasDigit(const unsigned char* block) {
+  unsigned char any = 0;
+  for (std::size_t k = 0; k < kBlock; ++k) any |= IsDigitByte(block[k]);
+  return any != 0;
+}
+
+// The marks of one block of the text: at each place, 1 where a mark goes
+// before the byte, and whether it is " >" (a word right before) or ">" (a
+// word and a blank before).
+struct BlockMarks {
+  unsigned char any[kBlock];
+  unsigned char withBlank[kBlock];
+};
+
+// The delimiter words, and where they end in the text.
+class WordEnds {
+ public:
+  explicit WordEnds(const std::vector<std::string>& words) {
+    for (const std::string& w : words) {
+      if (w.empty()) continue;
+      words_.push_back(w);
+      longest_ = std::max(longest_, w.size());
+    }
+  }
+
+  std::size_t Longest() const { return longest_; }
+
+  // A word ends right before position `end` of `text`.
+  bool At(std::string_view text, std::size_t end) const {
+    for (std::string_view w : words_) {
+      if (w.size() <= end && text.substr(end - w.size(), w.size()) == w) return true;
+    }
+    return false;
+  }
+
+  // The marks of the kBlock places from p.  Reads back to p[-1 - Longest()].
+  // Returns whether there is any.
+  bool Marks(const unsigned char* p, BlockMarks& marks) const {
+    // ends[k] is 1 where a word ends right before p[k - 1].
+    unsigned char ends[kBlock + 1] = {};
+    for (std::string_view w : words_) {
+      unsigned char here[kBlock + 1];
+      std::memset(here, 1, sizeof here);
+      const unsigned char* from = p - 1 - w.size();
+      for (std::size_t i = 0; i < w.size(); ++i) {
+        const auto c = static_cast<unsigned char>(w[i]);
+        for (std::size_t k = 0; k <= kBlock; ++k) here[k] &= from[k + i] == c;
+      }
+      for (std::size_t k = 0; k <= kBlock; ++k) ends[k] |= here[k];
+    }
+    // No word ends in a blank, a digit or ">" (those words take the passes),
+    // so a word right before a digit is never a number's digit or an old mark.
+    unsigned char found = 0;
+    for (std::size_t k = 0; k < kBlock; ++k) {
+      const unsigned char digit = IsDigitByte(p[k]);
+      const unsigned char direct = digit & ends[k + 1];
+      const unsigned char afterBlank = digit & (p[k - 1] == ' ') & ends[k];
+      marks.any[k] = direct | afterBlank;
+      marks.withBlank[k] = direct;
+      found |= direct | afterBlank;
+    }
+    return found != 0;
+  }
+
+ private:
+  std::vector<std::string_view> words_;
+  std::size_t longest_ = 0;
+};
+
+// The mark before the byte at `at`, looked at on its own: 0 for none, 1 for
+// ">" (a word and a blank before), 2 for " >" (a word right before).
+int MarkAtOnePlace(std::string_view text, std::size_t at, const WordEnds& wordEnds) {
+  const char before = text[at - 1];
+  if (!IsDigit(text[at]) || IsDigit(before) || before == '>') return 0;
+  if (before == ' ') return wordEnds.At(text, at - 1) ? 1 : 0;
+  return wordEnds.At(text, at) ? 2 : 0;
 }
 
 }  // namespace
@@ -59,37 +142,64 @@ std::string InsertGotoMarksByPasses(std::string_view text, const std::vector<std
 }
 
 std::string InsertGotoMarksOnePass(std::string_view text, const std::vector<std::string>& words) {
-  // Only words whose last byte matches can end at a given place.
-  std::array<bool, 256> lastByte{};
-  for (const std::string& w : words) {
-    if (!w.empty()) lastByte[static_cast<unsigned char>(w.back())] = true;
-  }
-  auto wordEndsAt = [&](std::size_t end) {
-    if (end == 0 || !lastByte[static_cast<unsigned char>(text[end - 1])]) return false;
-    for (const std::string& w : words) {
-      if (!w.empty() && EndsWithAt(text, end, w)) return true;
-    }
-    return false;
-  };
+  const WordEnds wordEnds(words);
+  // One buffer that keeps room for the rest of the text and a little more,
+  // and grows only when the marks outgrow it.  The room lets short pieces be
+  // copied sixteen bytes at once and a mark be written as two bytes whatever
+  // its length.  The counts stay in locals, which the byte writes into the
+  // buffer cannot touch, so the compiler keeps them in registers.
+  //
+  // A further eighth of the text is reserved but never touched, so it costs
+  // no memory unless used: the next stage can insert its marks in place.
+  constexpr std::size_t kRoom = 32;
   std::string out;
-  out.reserve(text.size() + text.size() / 64);
+  out.reserve(text.size() + text.size() / 8 + kRoom);
+  out.resize(text.size() + text.size() / 32 + kRoom);
+  char* base = out.data();
+  std::size_t written = 0;
   std::size_t done = 0;
-  for (std::size_t j = 1; j < text.size(); ++j) {
-    if (!IsDigit(text[j])) continue;
-    const char before = text[j - 1];
-    if (IsDigit(before) || before == '>') continue;
-    const char* mark = nullptr;
-    if (before == ' ') {
-      if (wordEndsAt(j - 1)) mark = ">";
-    } else if (wordEndsAt(j)) {
-      mark = " >";
+  auto insert = [&](std::size_t at, bool withBlank) {
+    if (out.size() - written < (text.size() - done) + kRoom) {
+      out.resize(std::max(out.size() + out.size() / 2, written + (text.size() - done) + kRoom));
+      base = out.data();
     }
-    if (mark == nullptr) continue;
-    out.append(text.substr(done, j - done));
-    out.append(mark);
-    done = j;
+    const std::size_t gap = at - done;
+    if (gap <= 16 && text.size() - done >= 16) {
+      std::memcpy(base + written, text.data() + done, 16);
+    } else {
+      std::memcpy(base + written, text.data() + done, gap);
+    }
+    written += gap;
+    base[written] = withBlank ? ' ' : '>';
+    base[written + 1] = '>';
+    written += withBlank ? 2 : 1;
+    done = at;
+  };
+  auto markOnePlace = [&](std::size_t at) {
+    if (const int mark = MarkAtOnePlace(text, at, wordEnds)) insert(at, mark == 2);
+  };
+
+  // Blocks without a digit are passed at once; in the others, the marks of
+  // the whole block are found together.  The places too near the start to
+  // look back over the longest word, and the last block's, are looked at one
+  // by one.
+  const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t firstBlock = std::min(wordEnds.Longest() + 1, text.size());
+  std::size_t j = 1;
+  for (; j < firstBlock; ++j) markOnePlace(j);
+  BlockMarks marks;
+  for (; text.size() >= kBlock && j <= text.size() - kBlock; j += kBlock) {
+    if (!HasDigit(in + j) || !wordEnds.Marks(in + j, marks)) continue;
+    for (std::size_t k = 0; k < kBlock; k += 8) {
+      for (std::uint64_t lanes = LoadEight(marks.any + k); lanes != 0; lanes &= lanes - 1) {
+        const std::size_t at = k + static_cast<std::size_t>(std::countr_zero(lanes)) / 8;
+        insert(j + at, marks.withBlank[at] != 0);
+      }
+    }
   }
-  out.append(text.substr(done));
+  for (; j < text.size(); ++j) markOnePlace(j);
+  if (done < text.size()) std::memcpy(base + written, text.data() + done, text.size() - done);
+  out.resize(written + text.size() - done);
   return out;
 }
 

@@ -1,5 +1,6 @@
 // Stage 4: "<" before every "Test your Luck" passphrase, found without
-// regard to letter case.
+// regard to letter case.  Pure functions, safe on any thread for texts that
+// no other thread changes meanwhile.
 #pragma once
 
 #include <string>
@@ -10,6 +11,11 @@ namespace tw {
 // An empty phrase inserts nothing; a one-character phrase marks each
 // occurrence once.
 std::string InsertLuckMarks(std::string_view text, std::string_view luckPhrase);
+
+// InsertLuckMarks done on `text` itself, giving the same bytes.  Where the
+// marks are few the text only grows into its spare capacity, with no second
+// copy of it.
+void InsertLuckMarksInPlace(std::string& text, std::string_view luckPhrase);
 
 // "Inserted N Test-your-Luck marks" (N counts every "<" of the text).
 std::string LuckLogLine(std::string_view text);

@@ -71,5 +71,22 @@ TEST(InsertGotoMarks, OnePassAgreesWithThePasses) {
   }
 }
 
+// Texts long enough for the blocks of the single scan, with words long enough
+// that the first places must be looked at one by one.
+TEST(InsertGotoMarks, OnePassAgreesWithThePassesOnLongTexts) {
+  std::mt19937 random(7);
+  const char* pieces[] = {"turn to", "to", " ", " ", "1", "9", "42", ">", "\n", "o", "rendez-vous au", "au", "x"};
+  const std::vector<Words> wordSets = {
+      {"to"}, {"turn to", "to"}, {"rendez-vous au", "au", "x", "o", "turn to"}, {"rendez-vous au"}};
+  for (int round = 0; round < 600; ++round) {
+    std::string text;
+    const int n = static_cast<int>(random() % 120);
+    for (int i = 0; i < n; ++i) text += pieces[random() % std::size(pieces)];
+    const Words& words = wordSets[random() % wordSets.size()];
+    ASSERT_EQ(InsertGotoMarksOnePass(text, words), InsertGotoMarksByPasses(text, words))
+        << testing::PrintToString(text) << " words " << testing::PrintToString(words);
+  }
+}
+
 }  // namespace
 }  // namespace tw

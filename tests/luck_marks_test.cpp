@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace tw {
 namespace {
 
@@ -18,7 +20,24 @@ TEST(InsertLuckMarks, MarksEveryOccurrenceWhateverItsCase) {
       {"no luck here", "", "no luck here"},
       {"", "luck", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(InsertLuckMarks(c.text, c.phrase), c.want) << c.text;
+  for (const Case& c : cases) {
+    EXPECT_EQ(InsertLuckMarks(c.text, c.phrase), c.want) << c.text;
+    std::string inPlace = c.text;
+    InsertLuckMarksInPlace(inPlace, c.phrase);
+    EXPECT_EQ(inPlace, c.want) << c.text;
+  }
+}
+
+// So many places that the in-place form stops listing them and copies the
+// text: the marks before and after that point are all there.
+TEST(InsertLuckMarksInPlace, GivesTheSameBytesWhenThePlacesAreMany) {
+  std::string text;
+  for (int i = 0; i < 500; ++i) text += i % 7 == 0 ? "Luck, " : "luck";
+  for (const char* phrase : {"luck", "LUCK", "l", "ck"}) {
+    std::string inPlace = text;
+    InsertLuckMarksInPlace(inPlace, phrase);
+    EXPECT_EQ(inPlace, InsertLuckMarks(text, phrase)) << phrase;
+  }
 }
 
 TEST(LuckLogLine, CountsEveryMark) {
