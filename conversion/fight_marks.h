@@ -21,6 +21,11 @@ std::string TwoDigits(std::string_view text);
 // enemies).  With an empty skill or stamina word the text is unchanged.
 std::string InsertFightMarks(std::string_view text, std::string_view skillWord, std::string_view staminaWord);
 
+// InsertFightMarks done on `text` itself, giving the same bytes: the text is
+// rewritten in its own buffer, and only copied from the first new line that
+// is longer than what it replaces (a long enemy table) on.
+void InsertFightMarksInPlace(std::string& text, std::string_view skillWord, std::string_view staminaWord);
+
 // "Inserted N Fight marks in paragraphs 12, 45(x3), 67": each "^" belongs to
 // the last paragraph found at or before it (positions of stage 7).
 std::string FightLogLine(std::string_view text, const ParagraphTable& table, std::int64_t fightCount);

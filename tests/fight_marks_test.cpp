@@ -30,6 +30,9 @@ struct FightCase {
 void ExpectFights(const FightCase* begin, const FightCase* end, const char* skill, const char* stamina) {
   for (const FightCase* c = begin; c != end; ++c) {
     EXPECT_EQ(InsertFightMarks(c->text, skill, stamina), c->want) << testing::PrintToString(std::string(c->text));
+    std::string inPlace = c->text;
+    InsertFightMarksInPlace(inPlace, skill, stamina);
+    EXPECT_EQ(inPlace, c->want) << "in place: " << testing::PrintToString(std::string(c->text));
   }
 }
 
@@ -57,6 +60,27 @@ TEST(InsertFightMarks, EnemyTables) {
   ExpectFights(std::begin(cases), std::end(cases), "HABILETE", "ENDURANCE");
 }
 
+TEST(InsertFightMarks, RowsScannedEightBytesAtATime) {
+  const FightCase cases[] = {
+      // Two blanks or a tab on either side of an eight-byte edge of the row.
+      {"x\nHABILETE ENDURANCE\nGOBELIN  ROUGE 5 4\nABCDEFG\tROUGE 5 4\nABCDEFGH  5 4\n\n",
+       "x\n^GOBELIN ROUGE H05/E04\n^ABCDEFG ROUGE H05/E04\n^ABCDEFGH H05/E04\n\n"},
+      {"x\nHABILETE ENDURANCE\nLe tres grand GOBELIN des  montagnes 12 7\n\n",
+       "x\n^Le tres grand GOBELIN des montagnes H12/E07\n\n"},
+      // The last bytes of the text, fewer than eight.
+      {"x\nHABILETE ENDURANCE\nA  1 2\n", "x\n^A H01/E02\n"},
+      {"x\nHABILETE ENDURANCE\nORC 1 2", "x\nORC 1 2"},
+      // Fields not written as the numbers are: "5 3" goes wherever it stands.
+      {"x\nHABILETE ENDURANCE\nA 5 3 B 5.4 +3\n\n", "x\n^A  B 5.4 +3 H05/E03\n\n"},
+      // The removal scans on after each occurrence, so the last "5 5" stays.
+      {"x\nHABILETE ENDURANCE\nX 5 5 5\n\n", "x\n^X  5 H05/E05\n\n"},
+      // A score past the 64-bit range reads as the largest value.
+      {"x\nHABILETE ENDURANCE\nORC 99999999999999999999 7\n\n",
+       "x\n^ORC 99999999999999999999 7 H9223372036854775807/E07\n\n"},
+  };
+  ExpectFights(std::begin(cases), std::end(cases), "HABILETE", "ENDURANCE");
+}
+
 TEST(InsertFightMarks, OneLineEnemies) {
   const FightCase cases[] = {
       {"GOBELIN HABILETE 7 ENDURANCE 9\n", "^GOBELIN H07/E09\n"},
@@ -70,8 +94,21 @@ TEST(InsertFightMarks, OneLineEnemies) {
       {"A HABILETE 1 ENDURANCE 2\nB HABILETE 3 ENDURANCE 4\nfin HABILETE\n",
        "^A H01/E02\n^B H03/E04\nfin HABILETE\n"},
       {"HABILETE 5 ENDURANCE 6", "^ H05/E06"},                      // no LF at the end
+      {"ORC HABILETE 099999999999999999999 ENDURANCE 1 2\n", "^ORC H9223372036854775807/E01\n"},
+      // The start of a line far before the word, and of the text.
+      {"intro\nLe grand GOBELIN HABILETE 7 ENDURANCE 9\n", "intro\n^Le grand GOBELIN H07/E09\n"},
+      {"ab\ncd\nLe grand GOBELIN HABILETE 7 ENDURANCE 9", "ab\ncd\n^Le grand GOBELIN H07/E09"},
+      {"Le grand GOBELIN HABILETE 7 ENDURANCE 9\n", "^Le grand GOBELIN H07/E09\n"},
   };
   ExpectFights(std::begin(cases), std::end(cases), "HABILETE", "ENDURANCE");
+}
+
+TEST(InsertFightMarks, FightLinesLongerThanTheirLines) {
+  // With one-letter words a fight line can outgrow its line.
+  const FightCase cases[] = {
+      {"ORC S5 T6\nx\nELF S 7 T 8\n", "^ORC S05/T06\nx\n^ELF S07/T08\n"},
+  };
+  ExpectFights(std::begin(cases), std::end(cases), "S", "T");
 }
 
 TEST(InsertFightMarks, EnglishWordsAndEmptyWords) {
