@@ -1,8 +1,11 @@
 #include "conversion/bitmaps.h"
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <functional>
+#include <system_error>
+#include <thread>
 
 #include "text/codepage.h"
 #include "text/files.h"
@@ -17,6 +20,10 @@ constexpr std::uint32_t kHeight = 48;
 constexpr std::size_t kRowBytes = 11;        // 84 pixels, 8 to a byte
 constexpr std::size_t kStoredRowBytes = 12;  // rows are padded to 4 bytes
 constexpr std::uint32_t kUsualDataSize = kHeight * kStoredRowBytes;
+
+// The first bytes of a file, read at once: enough for the header, the
+// palette and the pixels of a usual picture.
+constexpr std::size_t kPrefixSize = 1024;
 
 const char* const kNotABitmap = "[!] Not a Windows Bitmap -> ignored";
 
@@ -95,11 +102,11 @@ std::string Decode(const ByteSource& source, std::vector<std::string>& log) {
   }
   const unsigned char flip = PaletteIsLightFirst(source, header) ? 0x00 : 0xFF;
   // Stored bottom row first; the screen wants the top row first.
-  std::string data;
-  data.reserve(kScreenDataSize);
+  std::string data(kScreenDataSize, '\0');
+  std::size_t at = 0;
   for (std::size_t row = kHeight; row-- > 0;) {
     for (std::size_t i = 0; i < kRowBytes; ++i) {
-      data.push_back(static_cast<char>(static_cast<unsigned char>(pixels[row * kStoredRowBytes + i]) ^ flip));
+      data[at++] = static_cast<char>(static_cast<unsigned char>(pixels[row * kStoredRowBytes + i]) ^ flip);
     }
   }
   return data;
@@ -147,6 +154,41 @@ void EmbedBlocks(const std::vector<AcceptedBlock>& accepted, std::string& text, 
   }
 }
 
+// What reading one picture file gave: its screen data (empty when refused)
+// and the lines it logged.
+struct BitmapRead {
+  std::string data;
+  std::vector<std::string> log;
+};
+
+// Opening a file costs far more than decoding it, and the system opens files
+// side by side, so a folder of many pictures is read by a few threads.  The
+// results are in the order of `paths`, as if read one after the other.
+std::vector<BitmapRead> ReadBookBitmaps(const std::vector<std::string>& paths) {
+  constexpr std::size_t kFilesPerReader = 64;
+  constexpr std::size_t kMostReaders = 4;
+  std::vector<BitmapRead> reads(paths.size());
+  std::atomic<std::size_t> next{0};
+  auto readSome = [&paths, &reads, &next] {
+    for (std::size_t k = next.fetch_add(1); k < paths.size(); k = next.fetch_add(1)) {
+      reads[k].data = ReadBookBitmap(paths[k], reads[k].log);
+    }
+  };
+  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t readers = std::min({kMostReaders, cores, paths.size() / kFilesPerReader + 1});
+  std::vector<std::thread> helpers;
+  for (std::size_t r = 1; r < readers; ++r) {
+    try {
+      helpers.emplace_back(readSome);
+    } catch (const std::system_error&) {
+      break;  // no more threads to be had: fewer readers do the same work
+    }
+  }
+  readSome();
+  for (std::thread& helper : helpers) helper.join();
+  return reads;
+}
+
 }  // namespace
 
 bool IsBookBitmapName(std::string_view name) {
@@ -172,22 +214,28 @@ std::string DecodeBookBitmap(std::string_view fileBytes, std::vector<std::string
 }
 
 std::string ReadBookBitmap(const std::string& path, std::vector<std::string>& log) {
-  std::ifstream file(FilePath(path), std::ios::binary);
-  file.seekg(0, std::ios::end);
-  std::streamoff end = file ? static_cast<std::streamoff>(file.tellg()) : -1;
-  if (!file || end < 0) {
+  std::ifstream file;
+  // Unbuffered, so that the first read goes straight into the prefix: for a
+  // usual picture, opening, one read and closing are all the calls made.
+  file.rdbuf()->pubsetbuf(nullptr, 0);
+  file.open(FilePath(path), std::ios::binary);
+  if (!file) {
     log.emplace_back(kNotABitmap);
     return "";
   }
-  const auto size = static_cast<std::uint64_t>(end);
+  std::string prefix(kPrefixSize, '\0');
+  file.read(prefix.data(), static_cast<std::streamsize>(kPrefixSize));
+  prefix.resize(static_cast<std::size_t>(std::max<std::streamsize>(file.gcount(), 0)));
+  const bool wholeFile = prefix.size() < kPrefixSize;
   ByteSource source;
-  source.read = [&file, size](std::uint64_t offset, std::size_t count) {
-    std::string bytes;
-    if (offset >= size) return bytes;
-    count = static_cast<std::size_t>(std::min<std::uint64_t>(count, size - offset));
+  source.read = [&file, &prefix, wholeFile](std::uint64_t offset, std::size_t count) {
+    if (wholeFile || offset + count <= prefix.size()) {
+      if (offset >= prefix.size()) return std::string();
+      return prefix.substr(static_cast<std::size_t>(offset), count);
+    }
+    std::string bytes(count, '\0');
     file.clear();
     file.seekg(static_cast<std::streamoff>(offset));
-    bytes.resize(count);
     file.read(bytes.data(), static_cast<std::streamsize>(count));
     bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(file.gcount(), 0)));
     return bytes;
@@ -200,10 +248,19 @@ std::int64_t IntegrateBitmaps(std::string& text, ParagraphTable& table, const st
   std::vector<std::int64_t>& entries = table.entries;
   std::vector<AcceptedBlock> accepted;
 
-  for (const std::string& name : ListRegularFiles(folder)) {
-    if (!IsBookBitmapName(name)) continue;
+  std::vector<std::string> names = ListRegularFiles(folder);
+  auto notABitmap = [](const std::string& name) { return !IsBookBitmapName(name); };
+  names.erase(std::remove_if(names.begin(), names.end(), notABitmap), names.end());
+  std::vector<std::string> paths;
+  paths.reserve(names.size());
+  for (const std::string& name : names) paths.push_back(folder + name);
+  std::vector<BitmapRead> reads = ReadBookBitmaps(paths);
+
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    const std::string& name = names[k];
     log.push_back("Found bitmap \"" + Utf8ToWindows1252(name) + "\"");
-    std::string data = ReadBookBitmap(folder + name, log);
+    for (std::string& line : reads[k].log) log.push_back(std::move(line));
+    std::string& data = reads[k].data;
     if (data.empty()) continue;  // already reported
     std::int64_t p = BitmapParagraph(name);
     bool valid = BitmapFitsParagraph(table, p);

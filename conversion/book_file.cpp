@@ -5,33 +5,49 @@
 #include "text/text.h"
 
 namespace tw {
+namespace {
 
-std::string EncodeOffset(std::int64_t v) {
-  // The caller refuses books too large for 3 bytes; the clamp only keeps a
-  // wrong value from wrapping round.
+// The caller refuses books too large for 3 bytes; the clamp only keeps a
+// wrong value from wrapping round.
+void WriteOffset(std::int64_t v, char* bytes) {
   v = std::clamp<std::int64_t>(v, 0, kMaxBookFileSize - 1);
-  std::string bytes(3, '\0');
   bytes[0] = static_cast<char>((v >> 16) & 0xFF);
   bytes[1] = static_cast<char>((v >> 8) & 0xFF);
   bytes[2] = static_cast<char>(v & 0xFF);
+}
+
+// The offset table: entries 0 to NPAR + 1, then a last entry of 0.  The
+// entries become file offsets: a position p of the LF before a number line
+// becomes the offset of the byte after it; position 0 becomes the start of
+// the text.
+std::string OffsetTable(ParagraphTable& table) {
+  const std::int64_t tableSize = 3 * (static_cast<std::int64_t>(table.entries.size()) + 1);
+  std::string bytes(static_cast<std::size_t>(tableSize), '\0');
+  char* at = bytes.data();
+  for (std::int64_t& entry : table.entries) {
+    entry += tableSize;
+    WriteOffset(entry, at);
+    at += 3;
+  }
+  return bytes;
+}
+
+}  // namespace
+
+std::string EncodeOffset(std::int64_t v) {
+  std::string bytes(3, '\0');
+  WriteOffset(v, bytes.data());
   return bytes;
 }
 
 std::string BuildBookBytes(std::string_view text, ParagraphTable& table) {
-  // One 3-byte entry per table entry, then a last entry of 0.
-  const std::int64_t tableSize = 3 * (static_cast<std::int64_t>(table.entries.size()) + 1);
-  std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(tableSize) + text.size());
-  for (std::int64_t& entry : table.entries) {
-    // A position p of the LF before a number line becomes the offset of the
-    // byte after it; position 0 becomes the start of the text.
-    entry += tableSize;
-    bytes.append(EncodeOffset(entry));
-  }
-  bytes.append(EncodeOffset(0));
+  std::string bytes = OffsetTable(table);
+  bytes.reserve(bytes.size() + text.size());
   bytes.append(text);
   return bytes;
 }
+
+void BuildBookBytesInPlace(std::string& text, ParagraphTable& table) { text.insert(0, OffsetTable(table)); }
 
 std::string BookFileName(std::string_view bookCode) { return UpperText(bookCode) + ".LDV"; }
 

@@ -21,6 +21,11 @@ std::string EncodeOffset(std::int64_t v);
 // then the text.
 std::string BuildBookBytes(std::string_view text, ParagraphTable& table);
 
+// BuildBookBytes that turns `text` itself into the book file's bytes: the
+// table goes in front of the text where it lies, so no second copy of the
+// book is made when the text has room for the table.
+void BuildBookBytesInPlace(std::string& text, ParagraphTable& table);
+
 // The name of the book file: the book code upper-cased, then ".LDV".
 std::string BookFileName(std::string_view bookCode);
 

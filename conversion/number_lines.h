@@ -22,6 +22,14 @@ struct NumberLineIndex {
 
 NumberLineIndex IndexNumberLines(std::string_view text, std::string_view lineBreak);
 
+// True when `line` (without its line breaks) is a number line's number: up
+// to 18 digits, the first not 0.  Sets `number` then.
+bool ReadLineNumber(std::string_view line, std::uint64_t& number);
+
+// The index of number lines collected in text order, for a caller that finds
+// its lines while it builds the text.
+NumberLineIndex SortNumberLines(std::vector<std::pair<std::uint64_t, std::int64_t>> linesInTextOrder);
+
 // The digit index of the first number line of `number` whose first digit is
 // at or after `minDigitIndex`, or -1.
 std::int64_t FindNumberLine(const NumberLineIndex& index, std::uint64_t number, std::int64_t minDigitIndex);

@@ -1,5 +1,6 @@
 #include "conversion/paragraphs.h"
 
+#include "text/byte_words.h"
 #include "conversion/number_lines.h"
 #include "text/text.h"
 
@@ -46,7 +47,7 @@ std::vector<std::string> ParagraphLogLines(const ParagraphTable& table, std::str
   std::vector<std::string> lines;
   lines.push_back("Found " + NumberText(ParagraphCount(table)) + " paragraphs");
   lines.push_back(table.missing.empty() ? "All paragraphs complete" : "[!] Empty paragraphs found: " + table.missing);
-  lines.push_back("Inserted " + NumberText(static_cast<std::int64_t>(CountByte(text, '>'))) +
+  lines.push_back("Inserted " + NumberText(static_cast<std::int64_t>(CountBytesWide(text, '>'))) +
                   " Goto-Paragraph marks");
   return lines;
 }

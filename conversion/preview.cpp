@@ -1,66 +1,116 @@
 #include "conversion/preview.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "conversion/bitmaps.h"
+#include "text/byte_words.h"
 #include "conversion/number_lines.h"
 #include "text/text.h"
 
 namespace tw {
 namespace {
 
-constexpr std::string_view kImageLine = "[IMAGE]\n";
+constexpr std::string_view kImageLine = "[IMAGE]\r\n";
 
-// The book text without its image blocks, and for each block the position in
-// that text where it stood.  A block cut short by the end of the file takes
-// what is left.
-std::string RemoveImageBlocks(std::string_view text, std::vector<std::size_t>& blockPositions) {
-  std::string out;
-  out.reserve(text.size());
-  std::size_t i = 0;
-  while (i < text.size()) {
-    std::size_t marker = text.find(static_cast<char>(kImageMarker), i);
-    if (marker == std::string_view::npos) marker = text.size();
-    out.append(text.substr(i, marker - i));
-    if (marker == text.size()) break;
-    blockPositions.push_back(out.size());
-    i = marker + std::min(kImageBlockSize, text.size() - marker);
+using NumberLine = std::pair<std::uint64_t, std::int64_t>;
+
+// The preview text is written through its bytes, so it is lengthened ahead
+// of the writing, a cache-sized piece at a time: the zeros are overwritten
+// while still in the cache.
+class GrowingText {
+ public:
+  explicit GrowingText(std::size_t expected) { text_.reserve(expected); }
+
+  // Room for `bytes` more after `written`; the bytes may have moved.
+  char* Room(std::size_t written, std::size_t bytes) {
+    if (written + bytes > text_.size()) text_.resize(std::max(text_.size() + kChunk, written + bytes));
+    return text_.data();
   }
-  return out;
-}
+  std::size_t size() const { return text_.size(); }
+  std::string Take(std::size_t written) {
+    text_.resize(written);
+    return std::move(text_);
+  }
 
-// Puts "[IMAGE]" on a line of its own after the first LF at or after each
-// block's position (the end of the paragraph's number line), and turns every
-// LF into CR LF.
-std::string ShowImagesWithCrLf(std::string_view text, const std::vector<std::size_t>& blockPositions) {
-  std::string out;
-  out.reserve(text.size() + text.size() / 8 + blockPositions.size() * (kImageLine.size() + 1));
-  std::size_t next = 0;  // the first block not yet shown
-  auto appendWithCrLf = [&out](std::string_view part) {
-    for (char c : part) {
-      if (c == '\n') out.push_back('\r');
-      out.push_back(c);
+ private:
+  static constexpr std::size_t kChunk = 64 * 1024;
+  std::string text_;
+};
+
+// The preview text of a book text, in one pass.  The text without its image
+// blocks is read line by line; every LF becomes CR LF and is followed by an
+// "[IMAGE]" line for each block met since the LF before.  The number lines
+// are noted as they are written, at their place in the preview.
+std::string WritePreviewText(std::string_view text, std::vector<NumberLine>& numberLines) {
+  GrowingText preview(text.size() + text.size() / 8 + 64);
+  const char* data = text.data();
+  char* out = preview.Room(0, 0);
+  std::size_t room = preview.size();
+  std::size_t written = 0;
+  std::size_t lineStart = 0;  // where the line being written starts in the preview
+  std::size_t pendingImages = 0;
+  auto makeRoom = [&](std::size_t bytes) {
+    if (room - written >= bytes) return;
+    out = preview.Room(written, bytes);
+    room = preview.size();
+  };
+  auto appendImageLines = [&] {
+    for (; pendingImages > 0; --pendingImages) {
+      makeRoom(kImageLine.size());
+      std::memcpy(out + written, kImageLine.data(), kImageLine.size());
+      written += kImageLine.size();
     }
   };
+  auto endLine = [&] {
+    std::uint64_t number;
+    // Most lines do not start with a digit 1 to 9; only the others are read.
+    if (written > lineStart && static_cast<unsigned char>(out[lineStart] - '1') < 9 &&
+        ReadLineNumber(std::string_view(out + lineStart, written - lineStart), number)) {
+      numberLines.emplace_back(number, static_cast<std::int64_t>(lineStart));
+    }
+    makeRoom(2);
+    out[written++] = '\r';
+    out[written++] = '\n';
+    appendImageLines();
+    lineStart = written;
+  };
+
   std::size_t i = 0;
-  for (;;) {
-    std::size_t lf = text.find('\n', i);
-    if (lf == std::string_view::npos) {
-      out.append(text.substr(i));
-      break;
+  while (i < text.size()) {
+    makeRoom(8);
+    if (i + 8 <= text.size()) {
+      // Eight bytes go out at once; only those before the first LF or
+      // marker count, and the next ones overwrite the rest.
+      std::uint64_t word;
+      std::memcpy(&word, data + i, 8);
+      std::memcpy(out + written, &word, 8);
+      const std::uint64_t ordered = LoadEight(data + i);
+      const std::uint64_t special = BytesEqual(ordered, '\n') | BytesEqual(ordered, kImageMarker);
+      if (special == 0) {
+        written += 8;
+        i += 8;
+        continue;
+      }
+      const std::size_t plain = FirstMarkedByte(special);
+      written += plain;
+      i += plain;
+    } else if (data[i] != '\n' && data[i] != static_cast<char>(kImageMarker)) {
+      out[written++] = data[i++];
+      continue;
     }
-    out.append(text.substr(i, lf - i));
-    out.append("\r\n");
-    // Blocks are in text order: every one at or before this LF belongs here.
-    while (next < blockPositions.size() && blockPositions[next] <= lf) {
-      appendWithCrLf(kImageLine);
-      ++next;
+    if (data[i] == '\n') {
+      endLine();
+      ++i;
+    } else {
+      // A block cut short by the end of the file takes what is left.
+      ++pendingImages;
+      i += std::min(kImageBlockSize, text.size() - i);
     }
-    i = lf + 1;
   }
-  // A block with no LF after it: its mark goes at the end.
-  for (; next < blockPositions.size(); ++next) appendWithCrLf(kImageLine);
-  return out;
+  // Blocks with no LF after them: their marks go at the end.
+  appendImageLines();
+  return preview.Take(written);
 }
 
 }  // namespace
@@ -69,16 +119,14 @@ Preview BuildPreview(std::string_view ldvBytes, const std::vector<std::int64_t>&
   Preview preview;
   std::int64_t start = offsets.empty() ? 0 : offsets[0];
   start = std::clamp<std::int64_t>(start, 0, static_cast<std::int64_t>(ldvBytes.size()));
-  std::vector<std::size_t> blockPositions;
-  std::string text = RemoveImageBlocks(ldvBytes.substr(static_cast<std::size_t>(start)), blockPositions);
-  preview.text = ShowImagesWithCrLf(text, blockPositions);
-  text.clear();
+  std::vector<NumberLine> numberLines;
+  preview.text = WritePreviewText(ldvBytes.substr(static_cast<std::size_t>(start)), numberLines);
 
   // Each paragraph is looked for after the one before.  The text is read as
   // if CR LF stood before it, so a number line that opens it is found too.
   const std::int64_t npar = std::max<std::int64_t>(0, static_cast<std::int64_t>(offsets.size()) - 2);
   preview.offsets.assign(static_cast<std::size_t>(npar) + 2, 0);
-  NumberLineIndex index = IndexNumberLines(preview.text, "\r\n");
+  const NumberLineIndex index = SortNumberLines(std::move(numberLines));
   std::int64_t minDigit = 0;
   for (std::int64_t n = 1; n <= npar; ++n) {
     std::int64_t digit = FindNumberLine(index, static_cast<std::uint64_t>(n), minDigit);

@@ -1,68 +1,123 @@
 #include "conversion/screen_format.h"
 
+#include <cstring>
+
+#include "text/byte_words.h"
 #include "text/text.h"
 
 namespace tw {
+namespace {
 
-std::string WrapLine(std::string_view line, std::size_t width) {
+// The last blank of line[from, to), or kNotFound.  It looks at eight bytes
+// at a time from the end, since in prose the last blank of a screen line is
+// seldom far from its end.
+std::size_t LastBlank(const char* line, std::size_t from, std::size_t to) {
+  std::size_t wordEnd = to;
+  while (wordEnd > from) {
+    if (wordEnd < 8) {
+      for (std::size_t k = wordEnd; k > from; --k) {
+        if (line[k - 1] == ' ') return k - 1;
+      }
+      return kNotFound;
+    }
+    const std::size_t at = wordEnd - 8;
+    std::uint64_t blanks = BytesEqual(LoadEight(line + at), ' ');
+    if (at < from) blanks &= ~std::uint64_t{0} << (8 * (from - at));  // bytes before `from` do not count
+    if (blanks != 0) return at + LastMarkedByte(blanks);
+    wordEnd = at;
+  }
+  return kNotFound;
+}
+
+// Wraps every piece of `size` bytes from `from` (pieces end at each LF, the
+// last at the end) into `to`, which may be `from` itself.  The LFs are found
+// eight bytes at a time, since many lines are short and a byte search per
+// line would cost more than the line.  Progress is posted as if after every
+// piece: only where the rounded position can change is it worked out.
+void WrapPieces(const char* from, char* to, std::size_t size, ProgressReporter* progress) {
+  // The count of pieces only matters to the progress.
+  const std::uint64_t pieces = progress ? CountBytesWide(std::string_view(from, size), '\n') + 1 : 0;
+  std::uint64_t done = 0;
+  std::uint64_t nextCheck = 0;
+  std::size_t start = 0;
+  auto endPiece = [&](std::size_t end) {
+    if (end - start > kScreenColumns) WrapLineInPlace(to + start, end - start, kScreenColumns);
+    start = end + 1;
+    ++done;
+    if (progress && done >= nextCheck) {
+      ReportProgress(*progress, done, pieces);
+      nextCheck = NextProgressCheck(*progress, pieces);
+    }
+  };
+  std::size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    if (to != from) std::memcpy(to + i, from + i, 8);
+    for (std::uint64_t hits = BytesEqual(LoadEight(from + i), '\n'); hits != 0; hits &= hits - 1) {
+      endPiece(i + FirstMarkedByte(hits));
+    }
+  }
+  for (; i < size; ++i) {
+    to[i] = from[i];
+    if (from[i] == '\n') endPiece(i);
+  }
+  endPiece(size);
+}
+
+}  // namespace
+
+void WrapLineInPlace(char* line, std::size_t size, std::size_t width) {
   // Fight lines are read as a whole by the reader; a zero width cannot be met.
-  if ((!line.empty() && line[0] == '^') || width == 0) return std::string(line);
-  std::string out;
-  out.reserve(line.size() + line.size() / width + 1);
+  if ((size > 0 && line[0] == '^') || width == 0) return;
   std::size_t start = 0;       // first character not yet placed
   std::size_t scanned = 0;     // characters examined for blanks so far
   std::size_t lastBlank = kNotFound;
   bool midWord = false;        // the last piece was placed without a line break
-  while (line.size() - start > width) {
-    // The window [start, start + width) only moves forward, so one pass over
-    // the line finds the last blank of every window.
+  while (size - start > width) {
+    // The window [start, start + width) only moves forward, and only its last
+    // blank counts: the new part of it is searched from its end, and when it
+    // holds no blank the last one before it still is the last.  Each byte is
+    // looked at once at most.  A break turns the blank behind it into the
+    // LF, so the bytes that change are never read again.
     const std::size_t end = start + width;
-    for (; scanned < end; ++scanned) {
-      if (line[scanned] == ' ') lastBlank = scanned;
-    }
+    const std::size_t blank = LastBlank(line, scanned, end);
+    if (blank != kNotFound) lastBlank = blank;
+    scanned = end;
     if (lastBlank == kNotFound || lastBlank < start) {
       if (!midWord && line[end] == ' ') {
         // A word of exactly the screen's width: the blank after it is the
         // break, or the line would run on past the screen.
-        out.append(line.substr(start, width));
-        out.push_back('\n');
+        line[end] = '\n';
         start = end + 1;
         continue;
       }
       // A word longer than the screen stays whole: its pieces follow each other.
-      out.append(line.substr(start, width));
       start = end;
       midWord = true;
     } else {
-      out.append(line.substr(start, lastBlank - start));
-      out.push_back('\n');
+      line[lastBlank] = '\n';
       start = lastBlank + 1;
       midWord = false;
     }
   }
-  out.append(line.substr(start));
+}
+
+std::string WrapLine(std::string_view line, std::size_t width) {
+  std::string out(line);
+  WrapLineInPlace(out.data(), out.size(), width);
   return out;
 }
 
 std::string FormatForScreen(std::string_view text, ProgressReporter* progress) {
-  const std::uint64_t pieces = CountByte(text, '\n') + 1;
   std::string out;
-  out.reserve(text.size() + text.size() / kScreenColumns + 2);
-  std::size_t start = 0;
-  for (std::uint64_t k = 1; k <= pieces; ++k) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view piece = text.substr(start, end - start);
-    if (piece.size() > kScreenColumns) {
-      out.append(WrapLine(piece, kScreenColumns));
-    } else {
-      out.append(piece);
-    }
-    out.push_back('\n');
-    start = end + 1;
-    if (progress) ReportProgress(*progress, k, pieces);
-  }
+  out.resize(text.size() + 1);
+  WrapPieces(text.data(), out.data(), text.size(), progress);
+  out.back() = '\n';
   return out;
+}
+
+void FormatForScreenInPlace(std::string& text, ProgressReporter* progress) {
+  WrapPieces(text.data(), text.data(), text.size(), progress);
+  text.push_back('\n');
 }
 
 }  // namespace tw

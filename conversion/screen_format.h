@@ -15,8 +15,16 @@ inline constexpr std::size_t kScreenColumns = 21;
 // "^" (a fight) is returned unchanged.
 std::string WrapLine(std::string_view line, std::size_t width);
 
+// WrapLine where the line lies: wrapping only turns blanks into LFs, so the
+// size stays.
+void WrapLineInPlace(char* line, std::size_t size, std::size_t width);
+
 // Every line longer than 21 characters wrapped; the result ends with two LFs.
 // Reports progress after each line.
 std::string FormatForScreen(std::string_view text, ProgressReporter* progress = nullptr);
+
+// FormatForScreen where the text lies: wrapping only turns blanks into LFs,
+// so the text just gains its last LF, and no copy of it is made.
+void FormatForScreenInPlace(std::string& text, ProgressReporter* progress = nullptr);
 
 }  // namespace tw

@@ -180,6 +180,24 @@ TEST(ReadBookBitmap, ReadsTheFileOrRefusesAMissingOne) {
   EXPECT_EQ(log, std::vector<std::string>{"[!] Incorrect bitmap data size: 517 bytes Vs 528 expected -> ignored"});
 }
 
+// A file whose pixels lie behind the part read first, or across its end, is
+// read as a whole the same.
+TEST(ReadBookBitmap, PixelsFarIntoTheFileAreReadToo) {
+  TestFolder folder;
+  BmpFields bmp;
+  bmp.seed = 4;
+  const std::string usual = MakeBmp(bmp);
+  for (std::uint32_t pixelsAt : {1000u, 5000u}) {
+    std::string bytes = usual.substr(0, 62) + std::string(pixelsAt - 62, '\0') + usual.substr(62);
+    Put(bytes, 10, pixelsAt, 4);
+    const std::string name = NumberText(pixelsAt) + ".bmp";
+    ASSERT_TRUE(WriteFileAtomically(folder.path + name, bytes));
+    std::vector<std::string> log;
+    EXPECT_EQ(ReadBookBitmap(folder.path + name, log), ScreenData(bmp, true)) << pixelsAt;
+    EXPECT_TRUE(log.empty());
+  }
+}
+
 // ---- Embedding the pictures of a folder ----
 
 
@@ -300,6 +318,43 @@ TEST_F(IntegrateBitmapsTest, ABookWithoutParagraphsTakesNoPicture) {
   EXPECT_EQ(log, (std::vector<std::string>{"Found bitmap \"1.bmp\"",
                                            "[!] Doesn't correspond to a valid paragraph number -> ignored",
                                            "0 bitmap(s) inserted in the .LDV"}));
+}
+
+// Enough pictures to be read side by side: the log and the text are as if
+// the files were read and inserted one after the other in name order.
+TEST_F(IntegrateBitmapsTest, ManyPicturesKeepTheOrderOfTheirNames) {
+  constexpr int kParagraphs = 260;
+  Book book = MakeBook(kParagraphs, {});
+  std::vector<std::string> names;
+  for (int p = 1; p <= kParagraphs; p += 2) names.push_back(NumberText(p) + ".bmp");
+  names.push_back("77.bmp.bmp");  // a second picture for paragraph 77
+  BmpFields broken = Picture(0);
+  broken.signature[0] = 'X';
+  Write("8.bmp", MakeBmp(broken));
+  for (const std::string& name : names) Write(name, MakeBmp(Picture(static_cast<unsigned>(BitmapParagraph(name)))));
+  names.push_back("8.bmp");
+  std::sort(names.begin(), names.end());
+
+  Book expected = book;
+  std::vector<std::pair<int, std::string>> inserted;
+  std::vector<std::string> wantLog;
+  for (const std::string& name : names) {
+    wantLog.push_back("Found bitmap \"" + name + "\"");
+    const int p = static_cast<int>(BitmapParagraph(name));
+    if (name == "8.bmp") {
+      wantLog.emplace_back("[!] Not a Windows Bitmap -> ignored");
+      continue;
+    }
+    inserted.emplace_back(p, ScreenData(Picture(static_cast<unsigned>(p)), true));
+    wantLog.push_back("Ok. 528 bytes added at beginning of paragraph #" + NumberText(p));
+  }
+  wantLog.push_back(NumberText(static_cast<std::int64_t>(inserted.size())) + " bitmap(s) inserted in the .LDV");
+  InsertOneByOne(expected, inserted);
+
+  EXPECT_EQ(IntegrateBitmaps(book.text, book.table, folder.path, log), static_cast<std::int64_t>(inserted.size()));
+  EXPECT_EQ(log, wantLog);
+  EXPECT_EQ(book.text, expected.text);
+  EXPECT_EQ(book.table.entries, expected.table.entries);
 }
 
 }  // namespace

@@ -52,6 +52,15 @@ TEST(BuildBookBytes, FourHundredParagraphsGiveATableOf403Entries) {
   }
 }
 
+TEST(BuildBookBytes, InPlaceGivesTheSameBytesAndOffsets) {
+  Book b = MakeBook(30, {7}, LineWithGoto);
+  Book copy = b;
+  const std::string bytes = BuildBookBytes(b.text, b.table);
+  BuildBookBytesInPlace(copy.text, copy.table);
+  EXPECT_EQ(copy.text, bytes);
+  EXPECT_EQ(copy.table.entries, b.table.entries);
+}
+
 TEST(BuildBookBytes, AMissingParagraphPointsAtTheStartOfTheText) {
   Book b = MakeBook(5, {3}, LineWithGoto);
   std::string bytes = BuildBookBytes(b.text, b.table);

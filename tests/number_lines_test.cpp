@@ -28,6 +28,33 @@ TEST(NumberLines, SharedLineBreaksAndCrLf) {
   EXPECT_EQ(FindNumberLine(IndexNumberLines("x\n5", "\n"), 5, 0), -1);
 }
 
+// Number lines wherever they fall against the eight-byte steps of the scan,
+// up to the end of the text, and the longest number that counts.
+TEST(NumberLines, FindsNumberLinesAtEveryPlaceAndLength) {
+  for (std::size_t pad = 0; pad < 10; ++pad) {
+    const std::string text = std::string(pad, 'x') + "\n7\n123456789012345678\n1234567890123456789\n9\n";
+    NumberLineIndex index = IndexNumberLines(text, "\n");
+    ASSERT_EQ(index.lines.size(), 3u) << pad;
+    EXPECT_EQ(FindNumberLine(index, 7, 0), static_cast<std::int64_t>(pad + 1));
+    EXPECT_EQ(FindNumberLine(index, 123456789012345678ull, 0), static_cast<std::int64_t>(pad + 3));
+    EXPECT_EQ(FindNumberLine(index, 9, 0), static_cast<std::int64_t>(text.size() - 2));
+  }
+  // A line break that is a digit itself.
+  NumberLineIndex odd = IndexNumberLines("0120340", "0");
+  EXPECT_EQ(FindNumberLine(odd, 12, 0), 1);
+  EXPECT_EQ(FindNumberLine(odd, 34, 0), 4);
+}
+
+// Numbers above the count of lines are ordered after the others, and equal
+// numbers by their place.
+TEST(NumberLines, SortsLargeAndRepeatedNumbers) {
+  NumberLineIndex index = SortNumberLines({{900, 0}, {2, 5}, {1, 9}, {2, 12}, {40, 20}, {900, 30}, {3, 40}});
+  const std::vector<std::pair<std::uint64_t, std::int64_t>> sorted = {{1, 9},  {2, 5},   {2, 12}, {3, 40},
+                                                                      {40, 20}, {900, 0}, {900, 30}};
+  EXPECT_EQ(index.lines, sorted);
+  EXPECT_TRUE(SortNumberLines({}).lines.empty());
+}
+
 TEST(Progress, RoundsHalfToEvenAndPostsOnlyChanges) {
   EXPECT_EQ(ProgressPosition(0, 10), 0);
   EXPECT_EQ(ProgressPosition(10, 10), 65535);

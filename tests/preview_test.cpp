@@ -67,6 +67,21 @@ TEST(BuildPreview, APictureBecomesAnImageLineBelowTheNumber) {
   EXPECT_EQ(p.offsets[3], DigitOf(p.text, "3"));
 }
 
+// A preview much longer than the book text (every line empty) and a picture
+// near its end, at every place against the eight-byte steps of the copy.
+TEST(BuildPreview, ALongRunOfEmptyLinesAndALatePicture) {
+  for (std::size_t pad = 0; pad < 9; ++pad) {
+    const std::string blank(200000 + pad, '\n');
+    const std::string text = "Intro\n1\n" + blank + "2\n" + ImageBlock('x') + "3\nEnd.\n\n";
+    Ldv ldv = MakeLdv(text, {6, LfBefore(text, "\n2\n"), LfBefore(text, "\n2\n") + 2});
+    Preview p = BuildPreview(ldv.bytes, ldv.offsets);
+    const std::string wantTail = "2\r\n3\r\n[IMAGE]\r\nEnd.\r\n\r\n";
+    ASSERT_EQ(p.text, "Intro\r\n1\r\n" + ReplaceAll(blank, "\n", "\r\n") + wantTail) << pad;
+    EXPECT_EQ(p.offsets[2], static_cast<std::int64_t>(p.text.size() - wantTail.size()));
+    EXPECT_EQ(p.offsets[3], p.offsets[2] + 3);
+  }
+}
+
 TEST(BuildPreview, TwoPicturesForOneParagraphLeaveNoPictureBytes) {
   const std::string text = "Intro\n1\n" + ImageBlock('\xFF') + ImageBlock('\n') + "2\nTwo pictures.\n\n";
   Ldv ldv = MakeLdv(text, {6, 8});

@@ -44,6 +44,12 @@ TEST(WrapLine, BreaksAtTheLastBlankOfEachScreenLine) {
   }
 }
 
+TEST(WrapLine, NarrowWidths) {
+  EXPECT_EQ(WrapLine("ab cd ef", 3), "ab\ncd\nef");
+  EXPECT_EQ(WrapLine("abcd ef", 2), "abcd\nef");
+  EXPECT_EQ(WrapLine("a b", 1), "a\nb");
+}
+
 TEST(WrapLine, AZeroWidthLeavesTheLineAlone) { EXPECT_EQ(WrapLine("a b c", 0), "a b c"); }
 
 // A long line of short words: no screen line is too long, and putting the
@@ -72,6 +78,9 @@ TEST(FormatForScreen, WrapsLongLinesAndEndsWithTwoLineFeeds) {
   EXPECT_EQ(FormatForScreen(text), expected);
   EXPECT_EQ(FormatForScreen("\n"), "\n\n");
   EXPECT_EQ(FormatForScreen(""), "\n");
+  std::string inPlace = text;
+  FormatForScreenInPlace(inPlace);
+  EXPECT_EQ(inPlace, expected);
 }
 
 TEST(FormatForScreen, ReportsProgressAfterEachLine) {
