@@ -73,15 +73,15 @@ void TimeStages(const BookShapeInfo& shape, std::size_t bytes, const std::string
   std::string ldv;
 
   Timed(out, "fold", [&] { text = FoldCharacters(text, true, true, &progress); });
-  Timed(out, "normalise", [&] { text = NormaliseText(text, settings, &warnings); });
+  Timed(out, "normalise", [&] { NormaliseTextInPlace(text, settings, &warnings); });
   Timed(out, "goto", [&] { text = InsertGotoMarks(text, settings.delimiters); });
-  Timed(out, "luck", [&] { text = InsertLuckMarks(text, settings.luckPhrase); });
+  Timed(out, "luck", [&] { InsertLuckMarksInPlace(text, settings.luckPhrase); });
   Timed(out, "fight", [&] {
-    text = InsertFightMarks(text, settings.skillWord, settings.staminaWord);
+    InsertFightMarksInPlace(text, settings.skillWord, settings.staminaWord);
     fights = static_cast<std::int64_t>(CountByte(text, '^'));
   });
   progress.last = -1;
-  Timed(out, "format", [&] { text = FormatForScreen(text, &progress); });
+  Timed(out, "format", [&] { FormatForScreenInPlace(text, &progress); });
   Timed(out, "paragraphs", [&] { table = FindParagraphs(text); });
   Timed(out, "logs", [&] {
     log = ParagraphLogLines(table, text);
@@ -98,9 +98,8 @@ void TimeStages(const BookShapeInfo& shape, std::size_t bytes, const std::string
     log.push_back(BuildEngineSource(input));
   });
   Timed(out, "ldv", [&] {
-    ldv = BuildBookBytes(text, table);
-    text.clear();  // as the job does: only the book file is left
-    text.shrink_to_fit();
+    ldv = std::move(text);  // as the job does: the text becomes the book file
+    BuildBookBytesInPlace(ldv, table);
   });
   Timed(out, "preview", [&] {
     Preview preview = BuildPreview(ldv, table.entries);

@@ -79,6 +79,8 @@ void NameOutputs(const OutputPaths& paths, ConversionResults& results) {
 }
 
 // Stages 1 to 6: the raw text becomes screen lines that carry their marks.
+// The stages that can work where the text lies do, so the book is not copied
+// once per stage.
 bool MarkAndFormat(Job& job, const ConversionSettings& s, std::string& text, std::vector<std::string>& log) {
   const int pause = job.options.stepPauseMs;
   if (s.removeAccents || s.decomposeLigatures) {
@@ -88,21 +90,21 @@ bool MarkAndFormat(Job& job, const ConversionSettings& s, std::string& text, std
   }
 
   if (!job.Enter(ConversionStage::Replacing, "Replace strings...")) return false;
-  text = NormaliseText(text, s, &log);
+  NormaliseTextInPlace(text, s, &log);
 
   if (!job.Enter(ConversionStage::GotoMarks, "Insert Goto-Paragraph marks...", pause)) return false;
   text = InsertGotoMarks(text, s.delimiters);
 
   if (!job.Enter(ConversionStage::LuckMarks, "Insert \"Test your Luck\" marks...", pause)) return false;
-  text = InsertLuckMarks(text, s.luckPhrase);
+  InsertLuckMarksInPlace(text, s.luckPhrase);
 
   if (!job.Enter(ConversionStage::FightMarks, "Insert Fight marks...", pause)) return false;
-  text = InsertFightMarks(text, s.skillWord, s.staminaWord);
+  InsertFightMarksInPlace(text, s.skillWord, s.staminaWord);
   job.results.fightCount = static_cast<std::int64_t>(CountByte(text, '^'));
 
   if (!job.Enter(ConversionStage::Formatting, "Format to fit Gamebuino screen...", pause)) return false;
   ProgressReporter progress = job.Progress();
-  text = FormatForScreen(text, &progress);
+  FormatForScreenInPlace(text, &progress);
   return true;
 }
 
@@ -135,9 +137,8 @@ bool BuildFiles(Job& job, const ConversionSettings& s, std::string text, Paragra
   r.cppText = BuildEngineSource(source);
 
   if (!job.Enter(ConversionStage::Saving, "Save new Gamebook...", job.options.stepPauseMs)) return false;
-  r.ldvBytes = BuildBookBytes(text, table);
-  text.clear();
-  text.shrink_to_fit();
+  r.ldvBytes = std::move(text);
+  BuildBookBytesInPlace(r.ldvBytes, table);
   r.toc = table.entries;
   r.ldvTooLarge = static_cast<std::int64_t>(r.ldvBytes.size()) >= kMaxBookFileSize;
   return true;
