@@ -1,6 +1,7 @@
 #include "conversion/conversion_job.h"
 
 #include <chrono>
+#include <system_error>
 #include <thread>
 
 #include "conversion/bitmaps.h"
@@ -183,12 +184,48 @@ bool WriteOutputs(Job& job, const std::string& code, BuildLog& log, const std::v
   return true;
 }
 
-// Last, the preview of the book as the handheld shows it.
-void HandOverPreview(Job& job) {
-  ConversionResults& r = job.results;
+// The preview of the book as the handheld shows it, built on a thread of its
+// own while the files are written: the book file's bytes and the table of
+// contents no longer change, and a durable write of a large book waits on the
+// disk about as long as the preview takes to build.
+class PreviewInBackground {
+ public:
+  explicit PreviewInBackground(const ConversionResults& results) : results_(results) {
+    try {
+      thread_ = std::thread([this] { preview_ = BuildPreview(results_.ldvBytes, results_.toc); });
+    } catch (const std::system_error&) {
+      // No thread to be had: the preview is built when it is taken.
+    }
+  }
+  PreviewInBackground(const PreviewInBackground&) = delete;
+  PreviewInBackground& operator=(const PreviewInBackground&) = delete;
+  ~PreviewInBackground() {
+    if (thread_.joinable()) thread_.join();
+  }
+
+  Preview Take() {
+    if (thread_.joinable()) {
+      thread_.join();
+    } else {
+      preview_ = BuildPreview(results_.ldvBytes, results_.toc);
+    }
+    return std::move(preview_);
+  }
+
+ private:
+  const ConversionResults& results_;
+  Preview preview_;
+  std::thread thread_;
+};
+
+// The files, then the preview.  The preview's thread has ended when this
+// returns, whatever stopped the job.
+void WriteAndPreview(Job& job, const std::string& code, BuildLog& log, const std::vector<std::string>& logLines) {
+  PreviewInBackground preview(job.results);
+  if (!WriteOutputs(job, code, log, logLines)) return;
   if (!job.Proceed(job.options.stepPauseMs)) return;
-  r.preview = BuildPreview(r.ldvBytes, r.toc);
-  if (!job.Stopped() && job.sink.preview) job.sink.preview(r.preview);
+  job.results.preview = preview.Take();
+  if (!job.Stopped() && job.sink.preview) job.sink.preview(job.results.preview);
 }
 
 // The whole job but its hand-over of the results.
@@ -218,8 +255,7 @@ ConversionResults RunJob(ConversionSettings settings, const ConversionSink& sink
 
   std::vector<std::string> logLines;
   if (!BuildOutputs(job, settings, logLines)) return results;
-  if (!WriteOutputs(job, settings.bookCode, log, logLines)) return results;
-  HandOverPreview(job);
+  WriteAndPreview(job, settings.bookCode, log, logLines);
   return results;
 }
 
