@@ -74,11 +74,12 @@ class WordEnds {
     }
     // No word ends in a blank, a digit or ">" (those words take the passes),
     // so a word right before a digit is never a number's digit or an old mark.
+    const unsigned char* before = p - 1;  // before[k] is the byte before place k
     unsigned char found = 0;
     for (std::size_t k = 0; k < kBlock; ++k) {
       const unsigned char digit = IsDigitByte(p[k]);
       const unsigned char direct = digit & ends[k + 1];
-      const unsigned char afterBlank = digit & (p[k - 1] == ' ') & ends[k];
+      const unsigned char afterBlank = digit & (before[k] == ' ') & ends[k];
       marks.any[k] = direct | afterBlank;
       marks.withBlank[k] = direct;
       found |= direct | afterBlank;
