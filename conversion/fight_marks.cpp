@@ -1,5 +1,8 @@
 #include "conversion/fight_marks.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <limits>
@@ -11,22 +14,144 @@
 namespace tw {
 namespace {
 
+using CaseMap = std::array<char, 256>;
+
+// A word searched for where it is likely to stand a few bytes on (the next
+// line, or further along the line at hand), where a search of its own costs
+// more than the bytes it reads.  Every byte of the word has at most two forms
+// that differ in one bit, so a byte x of the text matches where
+// (x | fold) == want, eight bytes at a time; the first and last bytes pick the
+// starts that are compared whole.
+struct NearPattern {
+  CaseBlindPattern whole;
+  bool usable = false;  // at most kNearLongest bytes, each folded exactly
+  std::uint64_t fold[2] = {};
+  std::uint64_t want[2] = {};
+  unsigned char firstFold = 0, firstWant = 0, lastFold = 0, lastWant = 0;
+};
+
+constexpr std::size_t kNearLongest = 16;
+
+NearPattern MakeNearPattern(std::string_view find, const CaseMap& upper) {
+  NearPattern near{PrepareUpperFind(find), false, {}, {}, 0, 0, 0, 0};
+  if (find.empty() || find.size() > kNearLongest) return near;
+  // Bytes past the word's end are compared as fold 0xFF, want 0xFF: any byte.
+  near.fold[0] = near.fold[1] = near.want[0] = near.want[1] = ~std::uint64_t{0};
+  for (std::size_t k = 0; k < find.size(); ++k) {
+    int forms = 0;
+    unsigned char a = 0, b = 0;
+    for (int x = 0; x < 256; ++x) {
+      if (upper[static_cast<std::size_t>(x)] != find[k]) continue;
+      (forms == 0 ? a : b) = static_cast<unsigned char>(x);
+      ++forms;
+    }
+    if (forms == 0 || forms > 2) return near;
+    if (forms == 1) b = a;
+    const auto fold = static_cast<unsigned char>(a ^ b);
+    if (std::popcount(fold) > 1) return near;
+    const auto want = static_cast<unsigned char>(a | fold);
+    const int shift = static_cast<int>(8 * (k % 8));
+    std::uint64_t& f = near.fold[k / 8];
+    std::uint64_t& w = near.want[k / 8];
+    f = (f & ~(std::uint64_t{0xFF} << shift)) | (std::uint64_t{fold} << shift);
+    w = (w & ~(std::uint64_t{0xFF} << shift)) | (std::uint64_t{want} << shift);
+    if (k == 0) near.firstFold = fold, near.firstWant = want;
+    if (k + 1 == find.size()) near.lastFold = fold, near.lastWant = want;
+  }
+  near.usable = true;
+  return near;
+}
+
+// FindCaseBlind(text, pattern.whole, from), looking at the first starts a
+// word at a time here and leaving the rest to the case-blind search.
+// `readable` bytes from text.data() on may be read, at least text.size(): a
+// line may be searched with loads that reach past its end, while a match
+// still lies within it.  Starts are compared two words at once, so the word
+// loop runs only while kNearLongest + 7 readable bytes follow the start.
+std::size_t FindUpperFrom(std::string_view text, const NearPattern& pattern, std::size_t from,
+                          std::size_t readable) {
+  constexpr std::size_t kNearStarts = 64;
+  constexpr std::size_t kReadAhead = kNearLongest + 7;
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  const std::size_t size = pattern.whole.find.size();
+  if (!pattern.usable || text.size() < size || from > text.size() - size || readable - from <= kReadAhead) {
+    return FindCaseBlind(text, pattern.whole, from);
+  }
+  const std::size_t ends = text.size() - size + 1;  // the starts that fit are below this
+  const char* const data = text.data();
+  const std::size_t wordsEnd = std::min(from + kNearStarts, readable - kReadAhead);
+  std::size_t i = from;
+  for (; i < wordsEnd && i < ends; i += 8) {
+    const std::uint64_t first = BytesEqual(LoadEight(data + i) | (kOnes * pattern.firstFold), pattern.firstWant);
+    const std::uint64_t last =
+        BytesEqual(LoadEight(data + i + size - 1) | (kOnes * pattern.lastFold), pattern.lastWant);
+    for (std::uint64_t marks = first & last; marks != 0; marks &= marks - 1) {
+      const std::size_t at = i + FirstMarkedByte(marks);
+      if (at >= ends) return kNotFound;
+      if (((LoadEight(data + at) | pattern.fold[0]) ^ pattern.want[0]) == 0 &&
+          ((LoadEight(data + at + 8) | pattern.fold[1]) ^ pattern.want[1]) == 0) {
+        return at;
+      }
+    }
+  }
+  return i >= ends ? kNotFound : FindCaseBlind(text, pattern.whole, i);
+}
+
 struct FightWords {
   std::string skill;        // S: the skill word in capitals
   std::string stamina;      // T: the stamina word in capitals
   char skillInitial;
   char staminaInitial;
   // Both words are searched for again and again: once per line for T.
-  CaseBlindPattern findSkill;
-  CaseBlindPattern findStamina;
+  NearPattern findSkill;
+  NearPattern findStamina;
 };
 
 FightWords MakeFightWords(std::string_view skillWord, std::string_view staminaWord) {
   FightWords words{UpperText(skillWord), UpperText(staminaWord), SkillInitial(skillWord, staminaWord), '\0', {}, {}};
   words.staminaInitial = words.stamina[0];
-  words.findSkill = PrepareUpperFind(words.skill);
-  words.findStamina = PrepareUpperFind(words.stamina);
+  CaseMap upper;
+  for (int b = 0; b < 256; ++b) upper[static_cast<std::size_t>(b)] = UpperByte(static_cast<char>(b));
+  words.findSkill = MakeNearPattern(words.skill, upper);
+  words.findStamina = MakeNearPattern(words.stamina, upper);
   return words;
+}
+
+// memmove for the few bytes that most pieces are, where a library call
+// would cost more than the copy: every byte is read before any is written.
+void MoveBytes(char* to, const char* from, std::size_t n) {
+  if (n > 16) {
+    std::memmove(to, from, n);
+  } else if (n >= 8) {
+    const std::uint64_t head = LoadEight(from);
+    const std::uint64_t tail = LoadEight(from + n - 8);
+    StoreEight(to, head);
+    StoreEight(to + n - 8, tail);
+  } else if (n >= 4) {
+    std::uint32_t head, tail;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + n - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + n - 4, &tail, 4);
+  } else if (n > 0) {
+    const char a = from[0], b = from[n / 2], c = from[n - 1];
+    to[0] = a;
+    to[n / 2] = b;
+    to[n - 1] = c;
+  }
+}
+
+// The first LF at or after `at`, or the text's size: a look at the next few
+// words, then memchr for a long line.
+std::size_t FindLineEnd(std::string_view text, std::size_t at) {
+  constexpr std::size_t kWordsLooked = 4;
+  std::size_t i = at;
+  for (std::size_t w = 0; w < kWordsLooked && text.size() - i >= 8; ++w, i += 8) {
+    const std::uint64_t lf = BytesEqual(LoadEight(text.data() + i), '\n');
+    if (lf != 0) return i + FirstMarkedByte(lf);
+  }
+  const void* hit = std::memchr(text.data() + i, '\n', text.size() - i);
+  return hit == nullptr ? text.size() : static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
 }
 
 // The value in decimal with at least two digits, a "-" first when negative,
@@ -46,17 +171,23 @@ char* WriteTwoDigits(char* out, std::int64_t value) {
   return std::to_chars(out, out + 20, magnitude).ptr;
 }
 
-// Blank, initials and scores: the end of every fight line, in one append.
+// The most that WriteScores writes.
+constexpr std::size_t kScoresRoom = 48;
+
+// Blank, initials and scores: the end of every fight line, written at `out`;
+// returns the end.
+char* WriteScores(char* out, const FightWords& words, std::int64_t skill, std::int64_t stamina) {
+  *out++ = ' ';
+  *out++ = words.skillInitial;
+  out = WriteTwoDigits(out, skill);
+  *out++ = '/';
+  *out++ = words.staminaInitial;
+  return WriteTwoDigits(out, stamina);
+}
+
 void AppendScores(std::string& line, const FightWords& words, std::int64_t skill, std::int64_t stamina) {
-  char scores[48];
-  char* end = scores;
-  *end++ = ' ';
-  *end++ = words.skillInitial;
-  end = WriteTwoDigits(end, skill);
-  *end++ = '/';
-  *end++ = words.staminaInitial;
-  end = WriteTwoDigits(end, stamina);
-  line.append(scores, static_cast<std::size_t>(end - scores));
+  char scores[kScoresRoom];
+  line.append(scores, static_cast<std::size_t>(WriteScores(scores, words, skill, stamina) - scores));
 }
 
 bool IsScoreRowEnd(std::string_view row) {
@@ -290,7 +421,18 @@ class LineSplicer {
     done_ = end;
   }
 
+  // Begin, append `part`, End, with no copy of the part on the way.
   void Replace(std::size_t start, std::size_t end, std::string_view part) {
+    if (inPlace_ && written_ + (start - done_) + part.size() <= end) {
+      char* base = text_.data();
+      if (written_ != done_) MoveBytes(base + written_, base + done_, start - done_);
+      written_ += start - done_;
+      MoveBytes(base + written_, part.data(), part.size());
+      written_ += part.size();
+      done_ = end;
+      replaced_ = true;
+      return;
+    }
     Begin(start).append(part);
     End(end);
   }
@@ -375,11 +517,14 @@ std::int64_t ScoreValue(std::string_view text) {
 }
 
 // A line "GOBELIN HABILETE: 5 ENDURANCE: 4" as a fight line, written into
-// `fight`; `d` is the first place of S in the line in capitals.  Returns
-// false when the line is not an enemy.
-bool OneLineEnemy(std::string_view line, std::size_t d, const FightWords& words, std::string& fight) {
-  const std::size_t t = FindCaseBlind(line, words.findStamina);
-  if (t == kNotFound) return false;
+// `fight`, which only grows, and returned (a view into it); `d` is the first
+// place of S in the line in capitals, and `readable` bytes from the line's
+// start on may be read.  Returns an empty view when the line is
+// not an enemy.
+std::string_view OneLineEnemy(std::string_view line, std::size_t readable, std::size_t d, const FightWords& words,
+                              std::string& fight) {
+  const std::size_t t = FindUpperFrom(line, words.findStamina, 0, readable);
+  if (t == kNotFound) return {};
   std::size_t a = d + words.skill.size();
   if (a < line.size() && line[a] == ':') ++a;
   const std::string_view skillText = t > a ? line.substr(a, t - a) : std::string_view();
@@ -389,13 +534,16 @@ bool OneLineEnemy(std::string_view line, std::size_t d, const FightWords& words,
   // Narrative lines that merely name the words have letters between or after
   // them; an enemy also needs both scores.
   const std::int64_t skill = ScoreValue(skillText);
-  if (skill < 0) return false;
+  if (skill < 0) return {};
   const std::int64_t stamina = ScoreValue(staminaText);
-  if (stamina < 0) return false;
-  fight.assign(1, '^');
-  fight.append(TrimBlanks(line.substr(0, d)));
-  AppendScores(fight, words, skill, stamina);
-  return true;
+  if (stamina < 0) return {};
+  const std::string_view name = TrimBlanks(line.substr(0, d));
+  if (fight.size() < name.size() + kScoresRoom + 1) fight.resize(name.size() + kScoresRoom + 1);
+  char* const begin = fight.data();
+  *begin = '^';
+  MoveBytes(begin + 1, name.data(), name.size());
+  const char* end = WriteScores(begin + 1 + name.size(), words, skill, stamina);
+  return std::string_view(begin, static_cast<std::size_t>(end - begin));
 }
 
 // The place after the last LF in [from, to), or `from` when there is none.
@@ -422,14 +570,14 @@ void ReplaceOneLineEnemies(std::string& text, const FightWords& words, std::size
   const std::string_view view = text;  // read only where the splicer has not written
   std::string fight;
   std::size_t from = 0;
-  for (std::size_t hit = FindCaseBlind(view, words.findSkill, firstSkill); hit != kNotFound;
-       hit = FindCaseBlind(view, words.findSkill, from)) {
+  for (std::size_t hit = FindCaseBlind(view, words.findSkill.whole, firstSkill); hit != kNotFound;
+       hit = FindUpperFrom(view, words.findSkill, from, view.size())) {
     // Case mapping leaves LFs alone, so lines end where they end in capitals.
     // `from` is the LF that ended the last line looked at (or the start).
     const std::size_t start = LineStart(view, from, hit);
-    std::size_t end = view.find('\n', hit);
-    if (end == kNotFound) end = view.size();
-    if (OneLineEnemy(view.substr(start, end - start), hit - start, words, fight)) splicer.Replace(start, end, fight);
+    const std::size_t end = FindLineEnd(view, hit);
+    const std::string_view line = OneLineEnemy(view.substr(start, end - start), view.size() - start, hit - start, words, fight);
+    if (!line.empty()) splicer.Replace(start, end, line);
     from = end;
   }
   splicer.Finish();
@@ -472,7 +620,7 @@ void InsertFightMarksInPlace(std::string& text, std::string_view skillWord, std:
   if (skillWord.empty() || staminaWord.empty()) return;
   const FightWords words = MakeFightWords(skillWord, staminaWord);
   // Both passes need S: a text without it is left as it is after one search.
-  const std::size_t firstSkill = FindCaseBlind(text, words.findSkill);
+  const std::size_t firstSkill = FindCaseBlind(text, words.findSkill.whole);
   if (firstSkill != kNotFound) MarkFights(text, words, firstSkill);
 }
 

@@ -103,6 +103,34 @@ TEST(InsertFightMarks, OneLineEnemies) {
   ExpectFights(std::begin(cases), std::end(cases), "HABILETE", "ENDURANCE");
 }
 
+TEST(InsertFightMarks, WordsLookedForAFewBytesOn) {
+  // The words are looked for a word at a time near where the last line
+  // ended, and further on by the case-blind search; in a line the stamina
+  // word is read past the line's end but only found within it.
+  const std::string prose(80, 'x');
+  const struct {
+    std::string text;
+    std::string want;
+  } cases[] = {
+      {"A SKILL 1 STAMINA 2\nB sKiLl 3 StAmInA 4\nC SKILL 5 STAMINA 6 and more text after\n",
+       "^A s01/S02\n^B s03/S04\nC SKILL 5 STAMINA 6 and more text after\n"},
+      {"Orc SKILL 1 STAMI\nNA 2 and then a line long enough to read on\n",
+       "Orc SKILL 1 STAMI\nNA 2 and then a line long enough to read on\n"},
+      {"one\n" + prose + " Troll SKILL 7 STAMINA 8\n" + prose + "\n", "one\n^" + prose + " Troll s07/S08\n" + prose + "\n"},
+      {"Orc SKILLS 1 STAMINA 2 and a long enough line\nskil SKIL STAMIN SKILL 3 STAMINA 4 ok\n",
+       "Orc SKILLS 1 STAMINA 2 and a long enough line\nskil SKIL STAMIN SKILL 3 STAMINA 4 ok\n"},
+      {"Orc SKILL 1 STAMINA 2\nnot a fight, only text that runs on\nElf SKILL 3 STAMINA 4",
+       "^Orc s01/S02\nnot a fight, only text that runs on\n^Elf s03/S04"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(InsertFightMarks(c.text, "SKILL", "STAMINA"), c.want) << testing::PrintToString(c.text);
+  }
+  // A byte with forms that differ in more than one bit (\xFF and \x9F)
+  // leaves the search to the case-blind one.
+  EXPECT_EQ(InsertFightMarks("An orc of the hills and the woods \xFFSKILL 5 \x9FSTAMINA 6\n", "\x9FSKILL", "\x9FSTAMINA"),
+            "^An orc of the hills and the woods y05/\x9F" "06\n");
+}
+
 TEST(InsertFightMarks, FightLinesLongerThanTheirLines) {
   // With one-letter words a fight line can outgrow its line.
   const FightCase cases[] = {
