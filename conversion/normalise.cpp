@@ -457,6 +457,9 @@ class HyphenRepairs {
       for (std::size_t i = 0; i < rest; ++i) {
         sides.right |= std::uint64_t{static_cast<unsigned char>(b.word[b.split + i])} << (8 * i);
       }
+      const auto f = static_cast<unsigned>(sides_.size());
+      endsBefore_[static_cast<unsigned char>(b.word[b.split - 1])] |= std::uint32_t{1} << f;
+      startsAfter_[static_cast<unsigned char>(b.word[b.split])] |= std::uint32_t{1} << f;
       sides_.push_back(sides);
     }
   }
@@ -488,16 +491,24 @@ class HyphenRepairs {
         continue;
       }
       std::size_t last = first;
+      bool formAround = RepairedAlone(text, first);
       std::size_t next = hyphens.Next();
       while (next != kNotFound && Linked(text, last, next)) {
+        formAround = formAround || RepairedAlone(text, next);
         last = next;
         next = hyphens.Next();
       }
+      if (last != first && !formAround) {
+        // No broken form occurs around any hyphen of the group, so no pass
+        // changes it: its bytes wait to be moved with those after it.
+        floor = last + 1;
+        first = next;
+        continue;
+      }
       if (last == first) {
-        const bool repaired = RepairedAlone(text, first);
         moveUpTo(first);
         data[written] = '-';  // overwritten by what follows when repaired
-        written += repaired ? 0 : 1;
+        written += formAround ? 0 : 1;
       } else {
         // The stretch from the hyphen before to the one after, at most a
         // word's length either side: every occurrence around the group lies
@@ -555,13 +566,15 @@ class HyphenRepairs {
     if (shortWords_ && hyphen >= 8 && hyphen + 9 <= text.size()) {
       const std::uint64_t before = LoadEight(text.data() + hyphen - 8);
       const std::uint64_t after = LoadEight(text.data() + hyphen + 1);
-      // Every form compared, without a branch to mispredict.
-      int repaired = 0;
-      for (const WordSides& w : sides_) {
-        repaired |= static_cast<int>((before >> w.leftShift) == w.left) &
-                    static_cast<int>((after & w.rightMask) == w.right);
+      // Only the forms whose letters next to the hyphen match are compared
+      // whole; most hyphens leave none.
+      for (std::uint32_t forms = endsBefore_[static_cast<unsigned char>(before >> 56)] &
+                                 startsAfter_[static_cast<unsigned char>(after)];
+           forms != 0; forms &= forms - 1) {
+        const WordSides& w = sides_[static_cast<std::size_t>(std::countr_zero(forms))];
+        if ((before >> w.leftShift) == w.left && (after & w.rightMask) == w.right) return true;
       }
-      return repaired != 0;
+      return false;
     }
     for (const BrokenWord& b : breaks_) {
       if (hyphen >= b.split && BrokenWordAt(text, hyphen - b.split, b)) return true;
@@ -600,9 +613,120 @@ class HyphenRepairs {
   std::size_t reach_ = 0;
   bool shortWords_ = false;
   std::vector<WordSides> sides_;
+  // For each byte, the forms (bits in the order of sides_) whose last letter
+  // before the hyphen, or first after it, is that byte.
+  std::array<std::uint32_t, 256> endsBefore_{};
+  std::array<std::uint32_t, 256> startsAfter_{};
   std::string piece_;
   std::string scratch_;
 };
+
+// The first place from `from` on where `first` + `second` occurs, as
+// FindText finds it.  The pair of letters where the words meet is rare in
+// text, so blocks without it are passed over by a loop the compiler runs
+// many bytes at a time.  Should the pair come often, FindText goes on.
+std::size_t FindJoinedWords(std::string_view text, std::string_view joined, std::size_t join, std::size_t from) {
+  const char* const data = text.data();
+  const std::size_t length = text.size();
+  if (length < joined.size() || from > length - joined.size()) return kNotFound;
+  const char a = joined[join - 1];
+  const char b = joined[join];
+  constexpr std::size_t kBlock = 64;
+  // Pairs are looked for with their first letter at [at, end).
+  const std::size_t end = length - joined.size() + join;
+  std::size_t checks = 0;
+  for (std::size_t at = from + join - 1; at < end;) {
+    const std::size_t block = std::min(kBlock, end - at);
+    if (block == kBlock) {
+      unsigned char any = 0;
+      for (std::size_t k = 0; k < kBlock; ++k) {
+        any |= static_cast<unsigned char>((data[at + k] == a) & (data[at + k + 1] == b));
+      }
+      if (any == 0) {
+        at += kBlock;
+        continue;
+      }
+    }
+    for (std::size_t k = 0; k < block; k += 8) {
+      std::uint64_t pairs = 0;
+      if (block - k >= 8) {
+        pairs = BytesEqual(LoadEight(data + at + k), static_cast<unsigned char>(a)) &
+                BytesEqual(LoadEight(data + at + k + 1), static_cast<unsigned char>(b));
+      } else {
+        for (std::size_t j = k; j < block; ++j) {
+          if (data[at + j] == a && data[at + j + 1] == b) pairs |= std::uint64_t{0x80} << (8 * (j - k));
+        }
+      }
+      for (; pairs != 0; pairs &= pairs - 1) {
+        const std::size_t pair = at + k + FirstMarkedByte(pairs);
+        const std::size_t start = pair + 1 - join;
+        if (std::memcmp(data + start, joined.data(), joined.size()) == 0) return start;
+        if (++checks > 8 + (pair - from) / 16) return FindText(text, joined, start + 1);
+      }
+    }
+    at += block;
+  }
+  return kNotFound;
+}
+
+// ReplaceAll of `first` + `second` by `first` + " " + `second`.  Room for a
+// blank after every possible occurrence is reserved up front: only the pages
+// written are ever touched, and the text is built in one search.
+void SeparateJoinedWords(std::string& text, std::string_view first, std::string_view second) {
+  const std::string joined = std::string(first) + std::string(second);
+  const std::size_t join = first.size();
+  std::size_t hit = FindJoinedWords(text, joined, join, 0);
+  if (hit == kNotFound) return;
+  std::string out;
+  out.reserve(text.size() + text.size() / joined.size() + 1);
+  std::size_t done = 0;
+  for (; hit != kNotFound; hit = FindJoinedWords(text, joined, join, hit + joined.size())) {
+    out.append(text, done, hit + join - done);
+    out.push_back(' ');
+    done = hit + join;
+  }
+  out.append(text, done);
+  text.swap(out);
+}
+
+bool EndsWith(std::string_view text, std::string_view word) {
+  return text.size() >= word.size() && text.substr(text.size() - word.size()) == word;
+}
+
+// ReplaceAll of `first` + " :" by `first` + ":", then the same for `second`.
+// When neither word holds a blank or a colon and neither ends the other, the
+// occurrences of both never overlap, neither pass makes or breaks one of the
+// other's, and each " :" follows at most one of the words: then one walk
+// over the colons does both.
+void CloseUpColons(std::string& text, std::string_view first, std::string_view second) {
+  auto plainWord = [](std::string_view w) { return w.find_first_of(" :") == std::string_view::npos; };
+  const bool oneWalk = plainWord(first) && plainWord(second) && !EndsWith(first, second) &&
+                       !EndsWith(second, first);
+  if (!oneWalk) {
+    ReplaceAllInPlace(text, std::string(first) + " :", std::string(first) + ":");
+    ReplaceAllInPlace(text, std::string(second) + " :", std::string(second) + ":");
+    return;
+  }
+  char* const data = text.data();
+  const std::size_t length = text.size();
+  std::size_t written = 0;
+  std::size_t copied = 0;
+  for (const char* hit = static_cast<const char*>(std::memchr(data, ':', length)); hit != nullptr;
+       hit = static_cast<const char*>(std::memchr(hit + 1, ':', static_cast<std::size_t>(data + length - hit - 1)))) {
+    const auto colon = static_cast<std::size_t>(hit - data);
+    // Bytes from `copied` on are still where they were; the word before a
+    // blank removed here lies after the last colon, so it is read unmoved.
+    if (colon == 0 || data[colon - 1] != ' ') continue;
+    const std::string_view rest(data, colon - 1);
+    if (!EndsWith(rest, first) && !EndsWith(rest, second)) continue;
+    std::memmove(data + written, data + copied, colon - 1 - copied);
+    written += colon - 1 - copied;
+    copied = colon;
+  }
+  if (copied == 0) return;
+  std::memmove(data + written, data + copied, length - copied);
+  text.resize(written + length - copied);
+}
 
 // Puts back SKILL and STAMINA words that the typesetting broke.  The words
 // are matched in capitals, as gamebooks print them.
@@ -610,7 +734,7 @@ void RepairDetectionWords(std::string& text, std::string_view skillWord, std::st
   if (skillWord.empty() || staminaWord.empty()) return;
   const std::string s = UpperText(skillWord);
   const std::string t = UpperText(staminaWord);
-  ReplaceAllInPlace(text, s + t, s + " " + t);
+  SeparateJoinedWords(text, s, t);
   // A hyphen after the 1st to the last-but-two letter.
   std::vector<BrokenWord> breaks;
   for (const std::string* word : {&s, &t}) {
@@ -624,8 +748,7 @@ void RepairDetectionWords(std::string& text, std::string_view skillWord, std::st
       RepairHyphensPassByPass(text, breaks);
     }
   }
-  ReplaceAllInPlace(text, std::string(staminaWord) + " :", std::string(staminaWord) + ":");
-  ReplaceAllInPlace(text, std::string(skillWord) + " :", std::string(skillWord) + ":");
+  CloseUpColons(text, staminaWord, skillWord);
 }
 
 }  // namespace

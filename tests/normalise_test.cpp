@@ -261,10 +261,14 @@ std::string ReferenceRepairs(std::string text, const std::string& skill, const s
 
 TEST(NormaliseText, HyphenRepairsMatchPassByPass) {
   // Broken words close together, words that overlap themselves, words with
-  // a hyphen of their own and words too long for the quick comparison.
+  // a hyphen, a blank or a colon of their own, words too long for the quick
+  // comparison, and now and then a text long enough for the block-wise
+  // search of the joined words (AB/BA: so many near misses that it hands
+  // over to FindText).
   struct Words { const char* skill; const char* stamina; };
   const Words words[] = {{"SKILL", "STAMINA"}, {"AAA", "AAAAA"}, {"ABA", "ABAB"}, {"A-B", "AB"},
-                         {"ENDURANCES", "ABCDEFGHIJKL"}, {"SKILL", "SKILL"}};
+                         {"ENDURANCES", "ABCDEFGHIJKL"}, {"SKILL", "SKILL"}, {"SK:ILL", "STA MINA"},
+                         {"AB", "BA"}};
   std::mt19937 random(4242);
   for (const Words& w : words) {
     ConversionSettings s = PlainSettings();
@@ -275,11 +279,11 @@ TEST(NormaliseText, HyphenRepairsMatchPassByPass) {
     const std::string letters = std::string(w.skill) + w.stamina + "---x :";
     for (int round = 0; round < 1500; ++round) {
       std::string text;
-      const int count = static_cast<int>(random() % 60);
+      const int count = static_cast<int>(random() % (round % 10 == 0 ? 600 : 60));
       for (int i = 0; i < count; ++i) {
         if (random() % 4 == 0) {
           std::string word = random() % 2 ? w.skill : w.stamina;
-          word.insert(1 + random() % (word.size() - 1), "-");
+          word.insert(1 + random() % (word.size() - 1), 1, '-');
           text += word;
         } else {
           text += letters[random() % letters.size()];
