@@ -53,9 +53,17 @@ std::size_t ParseBookSize(std::string_view text) {
   return 0;
 }
 
+std::string BenchFolderRoot() {
+  const char* chosen = std::getenv("TW_BENCH_FOLDER");
+  if (chosen != nullptr && *chosen != '\0') return chosen;
+  std::error_code ec;
+  if (std::filesystem::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0) return "/dev/shm";
+  return std::filesystem::temp_directory_path(ec).string();
+}
+
 std::string MakeWorkFolder(const GeneratedBook& book, const std::string& parent) {
   std::error_code ec;
-  std::filesystem::path base = parent.empty() ? std::filesystem::temp_directory_path(ec) : std::filesystem::path(parent);
+  std::filesystem::path base = parent.empty() ? std::filesystem::path(BenchFolderRoot()) : std::filesystem::path(parent);
   std::string pattern = (base / "tw-bench-XXXXXX").string();
   if (ec || mkdtemp(pattern.data()) == nullptr) return "";
   std::string folder = pattern + kPathSeparator;

@@ -40,7 +40,14 @@ bool ParseToolArguments(int argc, char** argv, const char* usage, ToolArguments&
 
 inline constexpr std::string_view kBenchBookCode = "BENCH";
 
-// A new folder inside `parent` (the system's temporary folder when empty),
+// Where the benchmarks put their books and outputs: $TW_BENCH_FOLDER, else
+// /dev/shm where it can be written, else the system's temporary folder.  A
+// memory file system keeps the disk's flushes, which vary from second to
+// second on a shared machine, out of figures meant to compare the work with
+// reading the file from the page cache; TW_BENCH_FOLDER measures a disk.
+std::string BenchFolderRoot();
+
+// A new folder inside `parent` (BenchFolderRoot() when empty),
 // with its trailing separator, holding the book's bitmap folder.  Empty on
 // failure.
 std::string MakeWorkFolder(const GeneratedBook& book, const std::string& parent = "");

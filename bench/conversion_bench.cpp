@@ -182,7 +182,7 @@ void PrintSummary() {
   const auto& all = Measurements();
   if (all.empty()) return;
   std::printf("\nSummary per size: conversion time as a multiple of reading the file with cat in the same run,"
-              " and peak memory as a multiple of the book\n");
+              " and peak memory as a multiple of the book (files in %s)\n", BenchFolderRoot().c_str());
   std::printf("%-18s", "case");
   for (const BookSize& size : BookSizes()) std::printf(" %16s", (std::string(size.label) + " xread/xmem").c_str());
   std::printf("  %-8s %s\n", "growth", "verdict");
