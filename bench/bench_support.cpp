@@ -36,9 +36,9 @@ std::int64_t StatusField(std::string_view key) {
 
 const std::vector<BookSize>& BookSizes() {
   static const std::vector<BookSize> kSizes = {
-      {1'200'000, "1.2MB", 5},
-      {3'000'000, "3MB", 4},
-      {12'000'000, "12MB", 4},
+      {1'200'000, "1.2MB", 15},
+      {3'000'000, "3MB", 8},
+      {12'000'000, "12MB", 6},
   };
   return kSizes;
 }
