@@ -1,5 +1,6 @@
 // Fight and luck checks: enemies and luck tests that got no mark.
 #include <algorithm>
+#include <array>
 
 #include "conversion/book_check_book.h"
 #include "text/codepage.h"
@@ -93,6 +94,9 @@ void CheckFights(const CheckedBook& book, std::vector<Finding>& findings) {
   for (std::size_t i = 0; i < book.normLines.size(); ++i) {
     if (fight[i]) continue;
     std::string_view line = book.normLines[i];
+    // Every finding below needs the stamina word on the line: most lines are
+    // passed over without a copy in capitals.
+    if (FindUpperText(line, stamina) == kNotFound) continue;
     const std::string upper = UpperText(line);
     const bool hasSkill = FindText(upper, skill) != kNotFound;
     const bool hasStamina = FindText(upper, stamina) != kNotFound;
@@ -124,6 +128,17 @@ void CheckFights(const CheckedBook& book, std::vector<Finding>& findings) {
 
 bool IsLooseByte(char c) { return c == ' ' || c == '-' || c == ',' || c == '\t' || c == '\x96' || c == '\x97'; }
 
+// Whether every byte of `key` occurs in `text`: a line that lacks one cannot
+// hold the phrase, however it is spaced.
+bool HoldsEveryByte(std::string_view text, std::string_view key) {
+  std::array<bool, 256> seen{};
+  for (char c : text) seen[static_cast<unsigned char>(c)] = true;
+  for (char c : key) {
+    if (!seen[static_cast<unsigned char>(c)]) return false;
+  }
+  return true;
+}
+
 // The luck phrase written with other blanks, hyphens or commas.
 void CheckLuck(const CheckedBook& book, std::vector<Finding>& findings) {
   const std::string phrase = LowerText(book.settings->luckPhrase);
@@ -136,7 +151,7 @@ void CheckLuck(const CheckedBook& book, std::vector<Finding>& findings) {
   std::vector<std::size_t> origin;
   for (std::size_t i = 0; i < book.normLines.size(); ++i) {
     const std::string lower = LowerText(book.normLines[i]);
-    if (FindText(lower, key.substr(0, 1)) == kNotFound) continue;
+    if (!HoldsEveryByte(lower, key)) continue;
     loose.clear();
     origin.clear();
     for (std::size_t k = 0; k < lower.size(); ++k) {
