@@ -36,9 +36,9 @@ std::int64_t StatusField(std::string_view key) {
 
 const std::vector<BookSize>& BookSizes() {
   static const std::vector<BookSize> kSizes = {
-      {1'200'000, "1.2MB", 15},
+      {1'200'000, "1.2MB", 8},
       {3'000'000, "3MB", 8},
-      {12'000'000, "12MB", 6},
+      {12'000'000, "12MB", 8},
   };
   return kSizes;
 }
