@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cstring>
 #include <limits>
@@ -14,50 +13,33 @@
 namespace tw {
 namespace {
 
-using CaseMap = std::array<char, 256>;
-
 // A word searched for where it is likely to stand a few bytes on (the next
 // line, or further along the line at hand), where a search of its own costs
-// more than the bytes it reads.  Every byte of the word has at most two forms
-// that differ in one bit, so a byte x of the text matches where
-// (x | fold) == want, eight bytes at a time; the first and last bytes pick the
-// starts that are compared whole.
+// more than the bytes it reads.  When every byte of the word folds exactly
+// (its forms differ in one bit), a byte x of the text matches where
+// (x | fold) == want, eight bytes at a time, with the fold and want words of
+// the case-blind plan; the first and last bytes pick the starts that are
+// compared whole.
 struct NearPattern {
   CaseBlindPattern whole;
   bool usable = false;  // at most kNearLongest bytes, each folded exactly
-  std::uint64_t fold[2] = {};
-  std::uint64_t want[2] = {};
   unsigned char firstFold = 0, firstWant = 0, lastFold = 0, lastWant = 0;
 };
 
 constexpr std::size_t kNearLongest = 16;
 
-NearPattern MakeNearPattern(std::string_view find, const CaseMap& upper) {
-  NearPattern near{PrepareUpperFind(find), false, {}, {}, 0, 0, 0, 0};
-  if (find.empty() || find.size() > kNearLongest) return near;
-  // Bytes past the word's end are compared as fold 0xFF, want 0xFF: any byte.
-  near.fold[0] = near.fold[1] = near.want[0] = near.want[1] = ~std::uint64_t{0};
-  for (std::size_t k = 0; k < find.size(); ++k) {
-    int forms = 0;
-    unsigned char a = 0, b = 0;
-    for (int x = 0; x < 256; ++x) {
-      if (upper[static_cast<std::size_t>(x)] != find[k]) continue;
-      (forms == 0 ? a : b) = static_cast<unsigned char>(x);
-      ++forms;
-    }
-    if (forms == 0 || forms > 2) return near;
-    if (forms == 1) b = a;
-    const auto fold = static_cast<unsigned char>(a ^ b);
-    if (std::popcount(fold) > 1) return near;
-    const auto want = static_cast<unsigned char>(a | fold);
-    const int shift = static_cast<int>(8 * (k % 8));
-    std::uint64_t& f = near.fold[k / 8];
-    std::uint64_t& w = near.want[k / 8];
-    f = (f & ~(std::uint64_t{0xFF} << shift)) | (std::uint64_t{fold} << shift);
-    w = (w & ~(std::uint64_t{0xFF} << shift)) | (std::uint64_t{want} << shift);
-    if (k == 0) near.firstFold = fold, near.firstWant = want;
-    if (k + 1 == find.size()) near.lastFold = fold, near.lastWant = want;
-  }
+unsigned char ByteOfWords(const std::array<std::uint64_t, kCaseBlindCompared / 8>& words, std::size_t k) {
+  return static_cast<unsigned char>(words[k / 8] >> (8 * (k % 8)));
+}
+
+NearPattern MakeNearPattern(std::string_view find) {
+  NearPattern near{PrepareUpperFind(find), false, 0, 0, 0, 0};
+  const CaseBlindPlan& plan = near.whole.plan;
+  if (find.empty() || find.size() > kNearLongest || !plan.matchable || !plan.foldsExactly) return near;
+  near.firstFold = ByteOfWords(plan.fold, 0);
+  near.firstWant = ByteOfWords(plan.want, 0);
+  near.lastFold = ByteOfWords(plan.fold, find.size() - 1);
+  near.lastWant = ByteOfWords(plan.want, find.size() - 1);
   near.usable = true;
   return near;
 }
@@ -72,7 +54,6 @@ std::size_t FindUpperFrom(std::string_view text, const NearPattern& pattern, std
                           std::size_t readable) {
   constexpr std::size_t kNearStarts = 64;
   constexpr std::size_t kReadAhead = kNearLongest + 7;
-  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
   const std::size_t size = pattern.whole.find.size();
   if (!pattern.usable || text.size() < size || from > text.size() - size || readable - from <= kReadAhead) {
     return FindCaseBlind(text, pattern.whole, from);
@@ -82,14 +63,15 @@ std::size_t FindUpperFrom(std::string_view text, const NearPattern& pattern, std
   const std::size_t wordsEnd = std::min(from + kNearStarts, readable - kReadAhead);
   std::size_t i = from;
   for (; i < wordsEnd && i < ends; i += 8) {
-    const std::uint64_t first = BytesEqual(LoadEight(data + i) | (kOnes * pattern.firstFold), pattern.firstWant);
+    const std::uint64_t first = BytesEqual(LoadEight(data + i) | (kEachByte * pattern.firstFold), pattern.firstWant);
     const std::uint64_t last =
-        BytesEqual(LoadEight(data + i + size - 1) | (kOnes * pattern.lastFold), pattern.lastWant);
+        BytesEqual(LoadEight(data + i + size - 1) | (kEachByte * pattern.lastFold), pattern.lastWant);
     for (std::uint64_t marks = first & last; marks != 0; marks &= marks - 1) {
       const std::size_t at = i + FirstMarkedByte(marks);
       if (at >= ends) return kNotFound;
-      if (((LoadEight(data + at) | pattern.fold[0]) ^ pattern.want[0]) == 0 &&
-          ((LoadEight(data + at + 8) | pattern.fold[1]) ^ pattern.want[1]) == 0) {
+      const CaseBlindPlan& plan = pattern.whole.plan;
+      if (((LoadEight(data + at) | plan.fold[0]) ^ plan.want[0]) == 0 &&
+          ((LoadEight(data + at + 8) | plan.fold[1]) ^ plan.want[1]) == 0) {
         return at;
       }
     }
@@ -110,10 +92,8 @@ struct FightWords {
 FightWords MakeFightWords(std::string_view skillWord, std::string_view staminaWord) {
   FightWords words{UpperText(skillWord), UpperText(staminaWord), SkillInitial(skillWord, staminaWord), '\0', {}, {}};
   words.staminaInitial = words.stamina[0];
-  CaseMap upper;
-  for (int b = 0; b < 256; ++b) upper[static_cast<std::size_t>(b)] = UpperByte(static_cast<char>(b));
-  words.findSkill = MakeNearPattern(words.skill, upper);
-  words.findStamina = MakeNearPattern(words.stamina, upper);
+  words.findSkill = MakeNearPattern(words.skill);
+  words.findStamina = MakeNearPattern(words.stamina);
   return words;
 }
 

@@ -1,7 +1,6 @@
 #include "conversion/goto_marks.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -193,7 +192,7 @@ std::string InsertGotoMarksOnePass(std::string_view text, const std::vector<std:
     if (!HasDigit(in + j) || !wordEnds.Marks(in + j, marks)) continue;
     for (std::size_t k = 0; k < kBlock; k += 8) {
       for (std::uint64_t lanes = LoadEight(marks.any + k); lanes != 0; lanes &= lanes - 1) {
-        const std::size_t at = k + static_cast<std::size_t>(std::countr_zero(lanes)) / 8;
+        const std::size_t at = k + FirstMarkedByte(lanes);
         insert(j + at, marks.withBlank[at] != 0);
       }
     }

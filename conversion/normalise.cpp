@@ -57,11 +57,7 @@ const char* LigatureLetters(unsigned char b) {
   }
 }
 
-// Eight bytes at a time: the first byte of the text in the lowest bits, on
-// any machine.
-constexpr std::uint64_t kOnes = 0x0101010101010101u;
-constexpr std::uint64_t kHighBits = 0x8080808080808080u;
-constexpr std::uint64_t kLowBits = 0x7F7F7F7F7F7F7F7Fu;
+// Eight bytes at a time (LoadEight puts the text's first byte lowest).
 constexpr std::uint64_t kCrLfWord = 0x0A0D0A0D0A0D0A0Du;  // CR LF CR LF CR LF CR LF
 
 
@@ -144,21 +140,21 @@ void PlainLineBreaks(std::string& text, bool tabsToSpaces, const LeadingByteMap&
   while (i < length) {
     if (i + 8 <= length) {
       const std::uint64_t word = LoadEight(data + i);
-      const std::uint64_t special = BytesEqual(word, '\r') | BytesEqual(word, tab) | (word & kHighBits);
+      const std::uint64_t special = BytesEqual(word, '\r') | BytesEqual(word, tab) | (word & kHighBitOfEachByte);
       // Runs of line breaks, of lone CRs and of one byte from 128 up, a word
       // at a time.  The word is read, so storing a whole one over it is safe.
       if (word == kCrLfWord) {
-        StoreEight(data + written, kOnes * '\n');
+        StoreEight(data + written, kEachByte * '\n');
         written += 4;
         i += 8;
         continue;
       }
       const auto first = static_cast<unsigned char>(word);
       const bool loneCrs = first == '\r' && (i + 8 == length || data[i + 8] != '\n');
-      if (word == kOnes * first && (first >= 128 || loneCrs)) {
+      if (word == kEachByte * first && (first >= 128 || loneCrs)) {
         const auto to = static_cast<unsigned char>(first == 0xA0 ? ' ' : map.to[first]);
         if (to >= 128) high.counts[to - 128] += 8;
-        StoreEight(data + written, kOnes * to);
+        StoreEight(data + written, kEachByte * to);
         written += 8;
         i += 8;
         continue;
@@ -324,7 +320,7 @@ void TidyRuns(std::string& text, std::int64_t maxEmptyLines) {
     const char c = data[i];
     if ((c == ' ' || c == '\t') && c == filters.lastIn) {
       // A repeated blank or tab changes nothing, whatever the state.
-      while (i + 8 <= length && LoadEight(data + i) == kOnes * static_cast<unsigned char>(c)) i += 8;
+      while (i + 8 <= length && LoadEight(data + i) == kEachByte * static_cast<unsigned char>(c)) i += 8;
       while (i < length && data[i] == c) ++i;
       continue;
     }
@@ -803,7 +799,7 @@ std::string FoldCharacters(std::string_view text, bool removeAccents, bool decom
                                       : length;
     for (; i < stop; ++i) {
       // Bytes below 128 never fold: eight at a time while they last.
-      while (i + 8 <= stop && (LoadEight(chars + i) & kHighBits) == 0) {
+      while (i + 8 <= stop && (LoadEight(chars + i) & kHighBitOfEachByte) == 0) {
         std::memcpy(o, in + i, 8);
         o += 8;
         i += 8;

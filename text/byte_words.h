@@ -11,6 +11,11 @@
 
 namespace tw {
 
+// A one in each byte, and the high bit of each byte: `kEachByte * b` is eight
+// bytes b, and `word & kHighBitOfEachByte` is zero when all eight are ASCII.
+inline constexpr std::uint64_t kEachByte = 0x0101010101010101ULL;
+inline constexpr std::uint64_t kHighBitOfEachByte = 0x8080808080808080ULL;
+
 // Eight bytes as one number, the first byte lowest whatever the machine.
 inline std::uint64_t LoadEight(const char* p) {
   std::uint64_t word;
@@ -39,7 +44,7 @@ inline void StoreEight(char* p, std::uint64_t word) {
 // is `b`.  Exact per byte: no borrow runs from one byte into the next.
 inline std::uint64_t BytesEqual(std::uint64_t word, unsigned char b) {
   constexpr std::uint64_t kLows = 0x7F7F7F7F7F7F7F7FULL;
-  const std::uint64_t x = word ^ (0x0101010101010101ULL * b);
+  const std::uint64_t x = word ^ (kEachByte * b);
   return ~(((x & kLows) + kLows) | x | kLows);
 }
 
@@ -47,7 +52,7 @@ inline std::uint64_t BytesEqual(std::uint64_t word, unsigned char b) {
 // is a digit 1 to 9.  Exact per byte: the sums stay within each byte.
 inline std::uint64_t NonZeroDigitBytes(std::uint64_t word) {
   constexpr std::uint64_t kLows = 0x7F7F7F7F7F7F7F7FULL;
-  constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+  constexpr std::uint64_t kHighs = kHighBitOfEachByte;
   const std::uint64_t low = word & kLows;
   const std::uint64_t atLeastOne = low + 0x4F4F4F4F4F4F4F4FULL;   // high bit: low >= '1'
   const std::uint64_t pastNine = low + 0x4646464646464646ULL;     // high bit: low > '9'
@@ -58,7 +63,7 @@ inline std::uint64_t NonZeroDigitBytes(std::uint64_t word) {
 // is not a digit 0 to 9.
 inline std::uint64_t NonDigitBytes(std::uint64_t word) {
   constexpr std::uint64_t kLows = 0x7F7F7F7F7F7F7F7FULL;
-  constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+  constexpr std::uint64_t kHighs = kHighBitOfEachByte;
   const std::uint64_t low = word & kLows;
   const std::uint64_t atLeastZero = low + 0x5050505050505050ULL;  // high bit: low >= '0'
   const std::uint64_t pastNine = low + 0x4646464646464646ULL;     // high bit: low > '9'

@@ -93,7 +93,7 @@ char32_t DecodeOne(std::string_view text, std::size_t& i) {
 }
 
 // Whether the eight bytes at `at` are all below 128.
-bool EightAscii(const char* at) { return (LoadEight(at) & 0x8080808080808080u) == 0; }
+bool EightAscii(const char* at) { return (LoadEight(at) & kHighBitOfEachByte) == 0; }
 
 }  // namespace
 

@@ -309,12 +309,6 @@ constexpr Preimages kLowerPreimages = MakePreimages(kLower);
 const CaseTable& TableOf(bool upper) { return upper ? kUpper : kLower; }
 const Preimages& PreimagesOf(bool upper) { return upper ? kUpperPreimages : kLowerPreimages; }
 
-constexpr std::uint64_t kLowBits = 0x0101010101010101ULL;
-constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
-
-// The high bit of each byte of the result is set where that byte of x is 0.
-// No carry crosses from one byte to the next, so every byte is exact.
-std::uint64_t ZeroBytes(std::uint64_t x) { return ~(((x & ~kHighBits) + ~kHighBits) | x) & kHighBits; }
 
 // A byte of a pattern is matched in either of the bytes that map to it by
 // setting the bits in which they differ before comparing: (b | fold) == want.
@@ -371,8 +365,8 @@ CaseBlindPlan MakePlan(std::string_view find, bool upper) {
 // The high bit of each byte set where the eight starts from `start` have the
 // anchor's byte in place.
 std::uint64_t AnchorLanes(const unsigned char* start, const CaseBlindPlan& plan, int a) {
-  const std::uint64_t x = LoadEight(start + plan.anchors[a]) | (kLowBits * plan.anchorFold[a]);
-  return ZeroBytes(x ^ (kLowBits * plan.anchorWant[a]));
+  const std::uint64_t x = LoadEight(start + plan.anchors[a]) | (kEachByte * plan.anchorFold[a]);
+  return BytesEqual(x, plan.anchorWant[a]);
 }
 
 bool AnchorsMatch(const unsigned char* start, const CaseBlindPlan& plan) {
@@ -387,7 +381,7 @@ std::size_t NextCandidate(const unsigned char* in, std::size_t first, std::size_
   std::size_t start = first;
   for (; start <= last && last - start >= 7; start += 8) {
     const std::uint64_t lanes = AnchorLanes(in + start, plan, 0) & AnchorLanes(in + start, plan, 1);
-    if (lanes != 0) return start + static_cast<std::size_t>(std::countr_zero(lanes)) / 8;
+    if (lanes != 0) return start + FirstMarkedByte(lanes);
   }
   for (; start <= last; ++start) {
     if (AnchorsMatch(in + start, plan)) return start;

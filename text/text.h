@@ -70,7 +70,8 @@ std::size_t FindUpperText(std::string_view text, std::string_view find, std::siz
 std::size_t FindLowerText(std::string_view text, std::string_view find, std::size_t from = 0);
 
 // How FindCaseBlind looks for a pattern: worked out by PrepareUpperFind and
-// PrepareLowerFind, for the search's own use only.
+// PrepareLowerFind.  A caller may read the fold and want words to compare the
+// pattern in place where it expects it (when foldsExactly and matchable).
 struct CaseBlindPlan {
   std::size_t anchors[2] = {};  // offsets of the two least common bytes, looked for first
   unsigned char anchorFold[2] = {};
