@@ -13,6 +13,11 @@
 // A case whose smaller sizes grow so fast that the next size would take
 // longer than TW_BENCH_BUDGET_SECONDS (default 20) per run is skipped with
 // the projection, so a quadratic stage cannot stall the whole run.
+//
+// Each shape is one benchmark whose every iteration converts all sizes in
+// turn, smallest first: the machine's speed drifts over seconds, and a slow
+// spell then falls on every size alike instead of on one size's series.  The
+// growth is taken from the runs of one iteration, paired, for the same reason.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -24,6 +29,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "bench/bench_support.h"
 #include "bench/book_generators.h"
@@ -34,7 +40,8 @@ namespace {
 
 struct Measurement {
   std::size_t bytes = 0;
-  double secondsPerRun = 0;
+  double secondsPerRun = 0;       // the fastest run
+  std::vector<double> runSeconds;  // every run, one per iteration
   double catSeconds = -1;  // reading the same file with cat, in the same run
   double peakBytes = 0;    // the book plus what the conversion needed on top
   bool ran = false;
@@ -62,12 +69,12 @@ double GrowthExponent(const Measurement& small, const Measurement& large) {
 }
 
 // Empty when the case may run; otherwise why not.  The smaller sizes of the
-// same shape have run before (benchmarks run in the order they were added).
+// same shape have converted before it in the same iteration.
 std::string ReasonToSkip(std::size_t shapeIndex, std::size_t sizeIndex, std::size_t bytes) {
   if (sizeIndex == 0) return "";
   auto& all = Measurements();
   auto previous = all.find({shapeIndex, sizeIndex - 1});
-  if (previous == all.end() || !previous->second.ran) return "";  // filtered out: nothing to project from
+  if (previous == all.end() || !previous->second.ran) return "";  // nothing to project from
   const Measurement& last = previous->second;
   if (last.skipped) return "skipped: the smaller size was skipped";
   // Quadratic unless two sizes measured a growth; never less than linear.
@@ -79,94 +86,158 @@ std::string ReasonToSkip(std::size_t shapeIndex, std::size_t sizeIndex, std::siz
   double projected = last.secondsPerRun * std::pow(static_cast<double>(bytes) / static_cast<double>(last.bytes), exponent);
   if (projected <= BudgetSeconds()) return "";
   char text[200];
-  std::snprintf(text, sizeof text, "skipped: %s took %.2f s per run; growth n^%.2f projects %.0f s here", 
+  std::snprintf(text, sizeof text, "skipped: %s took %.2f s per run; growth n^%.2f projects %.0f s here",
                 std::string(BookSizes()[sizeIndex - 1].label).c_str(), last.secondsPerRun, exponent, projected);
   return text;
 }
 
-void ConvertBook(benchmark::State& state, std::size_t shapeIndex, std::size_t sizeIndex) {
-  const BookShapeInfo& shape = BookShapes()[shapeIndex];
-  const BookSize& size = BookSizes()[sizeIndex];
-  Measurement& measurement = Measurements()[{shapeIndex, sizeIndex}];
-  measurement.ran = true;
+// The same number of runs for every size, so each has the same chances of
+// meeting a quiet moment.
+int RunsPerSize() {
+  int runs = 1;
+  for (const BookSize& size : BookSizes()) runs = std::max(runs, size.iterations);
+  return runs;
+}
 
-  GeneratedBook book = GenerateBook(shape.shape, size.bytes);
-  measurement.bytes = book.text.size();
-  std::string reason = ReasonToSkip(shapeIndex, sizeIndex, book.text.size());
-  if (!reason.empty()) {
-    measurement.skipped = true;
-    measurement.note = reason;
-    state.SkipWithError(reason.c_str());
-    return;
+// One size of a shape: its book on disk, ready to convert.
+struct SizeCase {
+  std::string folder;
+  ConversionSettings settings;
+  bool written = false;
+  std::int64_t growth = 0;  // the largest peak of a run over its start
+  std::string flags;        // what went wrong in the last run, e.g. " LDV-too-large"
+};
+
+constexpr int kCatRuns = 5;
+
+// The fastest read of each written book with cat, kept in its measurement.
+void MeasureCat(const std::vector<SizeCase>& cases, std::vector<Measurement*>& measurements) {
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    if (!cases[i].written) continue;
+    const double seconds = CatSeconds(cases[i].settings.inputPath, kCatRuns);
+    double& kept = measurements[i]->catSeconds;
+    if (seconds > 0 && (kept < 0 || seconds < kept)) kept = seconds;
   }
-  std::string folder = MakeWorkFolder(book);
-  if (folder.empty()) {
+}
+
+std::string Flags(const ConversionResults& results) {
+  std::string flags;
+  if (results.ldvTooLarge) flags += " LDV-too-large";
+  else if (!results.ldvWritten) flags += " LDV-NOT-WRITTEN";
+  if (results.refused) flags += " REFUSED";
+  return flags;
+}
+
+void ConvertShape(benchmark::State& state, std::size_t shapeIndex) {
+  const BookShapeInfo& shape = BookShapes()[shapeIndex];
+  const std::size_t sizeCount = BookSizes().size();
+  const ConversionSink sink = QuietSink();
+
+  std::vector<SizeCase> cases(sizeCount);
+  std::vector<Measurement*> measurements(sizeCount);
+  bool ready = true;
+  for (std::size_t i = 0; i < sizeCount; ++i) {
+    Measurement& measurement = Measurements()[{shapeIndex, i}];
+    measurement = Measurement{};
+    measurement.ran = true;
+    measurements[i] = &measurement;
+    GeneratedBook book = GenerateBook(shape.shape, BookSizes()[i].bytes);
+    measurement.bytes = book.text.size();
+    cases[i].folder = MakeWorkFolder(book);
+    if (cases[i].folder.empty()) {
+      ready = false;
+      continue;
+    }
+    cases[i].settings = BenchSettings(shape, cases[i].folder);
+    cases[i].written = WriteBookFile(cases[i].settings, book.text);
+  }
+  if (!ready) {
+    for (std::size_t i = 0; i < sizeCount; ++i) {
+      RemoveWorkFolder(cases[i].folder);
+      measurements[i]->ran = i == 0;  // the summary says why once
+    }
+    measurements[0]->skipped = true;
+    measurements[0]->note = "skipped: cannot create a scratch folder";
     state.SkipWithError("cannot create a scratch folder");
     return;
   }
-  const ConversionSettings base = BenchSettings(shape, folder);
-  const ConversionSink sink = QuietSink();
-  const bool written = WriteBookFile(base, book.text);
-  constexpr int kCatRuns = 5;
-  double catSeconds = written ? CatSeconds(base.inputPath, kCatRuns) : -1;
-  std::int64_t growth = 0;
+  MeasureCat(cases, measurements);
 
-  ConversionResults last;
   // The fastest run is the one least disturbed by other work on the machine.
-  double fastest = 0;
+  bool firstIteration = true;
   for (auto _ : state) {
-    state.PauseTiming();
-    ConversionSettings settings = base;
-    malloc_trim(0);  // freed heap of the last run would count as this one's
-    const std::int64_t before = ResidentBytes();
-    ResetPeakResident();
-    state.ResumeTiming();
-    auto start = std::chrono::steady_clock::now();
-    ConversionResults results = ConvertBookFile(std::move(settings), sink);
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (fastest == 0 || seconds < fastest) fastest = seconds;
-    state.PauseTiming();
-    growth = std::max(growth, PeakResidentBytes() - before);
-    last = std::move(results);
-    state.ResumeTiming();
+    for (std::size_t i = 0; i < sizeCount; ++i) {
+      Measurement& measurement = *measurements[i];
+      if (measurement.skipped) continue;
+      if (firstIteration) {
+        // Projected from the first runs of the smaller sizes, just made.
+        std::string reason = ReasonToSkip(shapeIndex, i, measurement.bytes);
+        if (!reason.empty()) {
+          measurement.skipped = true;
+          measurement.note = reason;
+          continue;
+        }
+      }
+      SizeCase& size = cases[i];
+      state.PauseTiming();
+      ConversionSettings settings = size.settings;
+      malloc_trim(0);  // freed heap of the last run would count as this one's
+      const std::int64_t before = ResidentBytes();
+      ResetPeakResident();
+      state.ResumeTiming();
+      auto start = std::chrono::steady_clock::now();
+      ConversionResults results = ConvertBookFile(std::move(settings), sink);
+      double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      state.PauseTiming();
+      if (measurement.secondsPerRun == 0 || seconds < measurement.secondsPerRun) measurement.secondsPerRun = seconds;
+      measurement.runSeconds.push_back(seconds);
+      size.growth = std::max(size.growth, PeakResidentBytes() - before);
+      char note[160];
+      std::snprintf(note, sizeof note, "%s npar=%lld fights=%lld images=%lld",
+                    std::string(BookSizes()[i].label).c_str(), static_cast<long long>(results.npar),
+                    static_cast<long long>(results.fightCount), static_cast<long long>(results.imageCount));
+      size.flags = Flags(results);
+      measurement.note = note + size.flags;
+      results = ConversionResults{};  // released while the clock stands
+      state.ResumeTiming();
+    }
+    firstIteration = false;
   }
   // Read again after the conversions, so a busy moment on the machine does
   // not make the reference slow.
-  if (written) {
-    const double again = CatSeconds(base.inputPath, kCatRuns);
-    if (again > 0 && (catSeconds < 0 || again < catSeconds)) catSeconds = again;
+  MeasureCat(cases, measurements);
+
+  std::int64_t bytesPerIteration = 0;
+  std::size_t largest = 0;  // the last size converted; its figures make the label
+  std::string skipped;
+  for (std::size_t i = 0; i < sizeCount; ++i) {
+    RemoveWorkFolder(cases[i].folder);
+    Measurement& measurement = *measurements[i];
+    const std::string sizeLabel(BookSizes()[i].label);
+    if (measurement.skipped) {
+      skipped += " " + sizeLabel + "-skipped";
+      continue;
+    }
+    measurement.peakBytes = static_cast<double>(cases[i].growth);  // the file and its text are read inside the run
+    bytesPerIteration += static_cast<std::int64_t>(measurement.bytes);
+    state.counters[sizeLabel + "_ms"] = measurement.secondsPerRun * 1000;
+    largest = i;
   }
-  RemoveWorkFolder(folder);
-
-  measurement.secondsPerRun = fastest;
-  measurement.catSeconds = catSeconds;
-  measurement.peakBytes = static_cast<double>(growth);  // the file and its text are read inside the run
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(book.text.size()));
-  state.counters["sec/byte"] = benchmark::Counter(static_cast<double>(book.text.size()),
-                                                 benchmark::Counter::kIsIterationInvariantRate |
-                                                     benchmark::Counter::kInvert);
-
-  char label[256];
-  std::snprintf(label, sizeof label, "%s %.1fMB npar=%lld fights=%lld images=%lld", std::string(shape.name).c_str(),
-                Megabytes(static_cast<double>(book.text.size())), static_cast<long long>(last.npar),
-                static_cast<long long>(last.fightCount), static_cast<long long>(last.imageCount));
-  std::string text = label;
-  if (last.ldvTooLarge) text += " LDV-too-large";
-  else if (!last.ldvWritten) text += " LDV-NOT-WRITTEN";
-  if (last.refused) text += " REFUSED";
-  measurement.note = text;
-  state.SetLabel(text);
+  std::string label = measurements[largest]->note;
+  for (std::size_t i = 0; i < largest; ++i) {
+    if (!cases[i].flags.empty()) label += " " + std::string(BookSizes()[i].label) + ":" + cases[i].flags.substr(1);
+  }
+  state.SetBytesProcessed(state.iterations() * bytesPerIteration);
+  state.SetLabel(label + skipped);
 }
 
 void RegisterAll() {
   for (std::size_t shape = 0; shape < BookShapes().size(); ++shape) {
-    for (std::size_t size = 0; size < BookSizes().size(); ++size) {
-      std::string name = "Convert/" + std::string(BookShapes()[shape].name) + "/" + std::string(BookSizes()[size].label);
-      benchmark::RegisterBenchmark(name.c_str(), ConvertBook, shape, size)
-          ->Unit(benchmark::kMillisecond)
-          ->Iterations(BookSizes()[size].iterations)
-          ->UseRealTime();
-    }
+    std::string name = "Convert/" + std::string(BookShapes()[shape].name);
+    benchmark::RegisterBenchmark(name.c_str(), ConvertShape, shape)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(RunsPerSize())
+        ->UseRealTime();
   }
 }
 
@@ -178,6 +249,22 @@ constexpr double kPeakExtraBytes = 30e6;    // plus 30 MB
 
 double ReadTimes(const Measurement& m) { return m.catSeconds > 0 ? m.secondsPerRun / m.catSeconds : 0; }
 
+// The growth in time from `small` to `large`: the median, over the
+// iterations, of the large run's time over the small run's in the same
+// iteration.  Runs a second apart see the same machine; the fastest of each
+// size would not, as a short run can fall in a quiet gap that a long one
+// cannot fit in.  Zero when there is nothing to pair.
+double PairedGrowth(const Measurement& small, const Measurement& large) {
+  std::vector<double> ratios;
+  for (std::size_t k = 0; k < small.runSeconds.size() && k < large.runSeconds.size(); ++k) {
+    if (small.runSeconds[k] > 0) ratios.push_back(large.runSeconds[k] / small.runSeconds[k]);
+  }
+  if (ratios.empty()) return 0;
+  std::sort(ratios.begin(), ratios.end());
+  const std::size_t middle = ratios.size() / 2;
+  return ratios.size() % 2 == 1 ? ratios[middle] : (ratios[middle - 1] + ratios[middle]) / 2;
+}
+
 void PrintSummary() {
   const auto& all = Measurements();
   if (all.empty()) return;
@@ -185,7 +272,7 @@ void PrintSummary() {
               " and peak memory as a multiple of the book (files in %s)\n", BenchFolderRoot().c_str());
   std::printf("%-18s", "case");
   for (const BookSize& size : BookSizes()) std::printf(" %16s", (std::string(size.label) + " xread/xmem").c_str());
-  std::printf("  %-8s %s\n", "growth", "verdict");
+  std::printf("  %-14s %s\n", "growth", "verdict");
   int failures = 0;
   for (std::size_t shape = 0; shape < BookShapes().size(); ++shape) {
     bool any = false;
@@ -221,10 +308,10 @@ void PrintSummary() {
       }
     }
     std::string growth = "-";
-    if (smallest != nullptr && largest != smallest && smallest->secondsPerRun > 0) {
-      const double timeRatio = largest->secondsPerRun / smallest->secondsPerRun;
+    const double timeRatio = smallest != nullptr && largest != smallest ? PairedGrowth(*smallest, *largest) : 0;
+    if (timeRatio > 0) {
       char text[96];
-      std::snprintf(text, sizeof text, "x%.1f", timeRatio);
+      std::snprintf(text, sizeof text, "x%.1f (x%.1f)", timeRatio, largest->secondsPerRun / smallest->secondsPerRun);
       growth = text;
       if (timeRatio > kGrowthGoal) {
         std::snprintf(text, sizeof text, " GROWTH: x%.0f text took x%.1f time;",
@@ -238,10 +325,14 @@ void PrintSummary() {
       verdict += text;
     }
     if (verdict.empty()) verdict = " ok";
-    std::printf("  %-8s%s\n", growth.c_str(), verdict.c_str());
+    std::printf("  %-14s%s\n", growth.c_str(), verdict.c_str());
     if (verdict != " ok") ++failures;
   }
-  std::printf("\n%d case(s) miss the goals (%s: within %.0f times reading the file; time growth %s to %s at most"
+  std::printf("\nGrowth: the median over the iterations of the %s run's time over the %s run's in the same"
+              " iteration; in brackets, the fastest %s run over the fastest %s run.\n",
+              std::string(BookSizes().back().label).c_str(), std::string(BookSizes().front().label).c_str(),
+              std::string(BookSizes().back().label).c_str(), std::string(BookSizes().front().label).c_str());
+  std::printf("%d case(s) miss the goals (%s: within %.0f times reading the file; time growth %s to %s at most"
               " x%.0f; peak memory within %.0f times the book plus %.0f MB).\n",
               failures, std::string(BookSizes().back().label).c_str(), kReadTimesGoal,
               std::string(BookSizes().front().label).c_str(), std::string(BookSizes().back().label).c_str(), kGrowthGoal,

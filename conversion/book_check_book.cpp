@@ -121,6 +121,13 @@ std::size_t NumberLineOffset(const CheckedBook& book, std::int64_t paragraph) {
   return static_cast<std::size_t>(book.table.entries[static_cast<std::size_t>(paragraph)]);
 }
 
-std::string Quote(std::string_view text) { return "\"" + Windows1252ToUtf8(text) + "\""; }
+std::string Quote(std::string_view text) {
+  // Built by appending: GCC 12 warns, wrongly, of overlapping copies in the
+  // optimised form of "\"" + text + "\"".
+  std::string quoted = "\"";
+  quoted += Windows1252ToUtf8(text);
+  quoted += '"';
+  return quoted;
+}
 
 }  // namespace tw

@@ -1,5 +1,6 @@
 #include "conversion/conversion_job.h"
 
+#include <array>
 #include <chrono>
 #include <system_error>
 #include <thread>
@@ -15,6 +16,7 @@
 #include "conversion/normalise.h"
 #include "conversion/screen_format.h"
 #include "settings/language_file.h"
+#include "text/byte_words.h"
 #include "text/codepage.h"
 #include "text/files.h"
 #include "text/text.h"
@@ -118,9 +120,12 @@ bool PlaceParagraphs(Job& job, const ConversionSettings& s, std::string& text, P
   table = FindParagraphs(text);
   r.npar = ParagraphCount(table);
   r.missing = table.missing;
-  for (std::string& line : ParagraphLogLines(table, text)) log.push_back(std::move(line));
-  log.push_back(LuckLogLine(text));
-  log.push_back(FightLogLine(text, table, r.fightCount));
+  // The three kinds of mark are counted in one pass over the book.
+  const auto [gotoMarks, luckMarks, fightMarks] = CountEachByteWide(text, std::array<char, 3>{'>', '<', '^'});
+  for (std::string& line : ParagraphLogLines(table, gotoMarks)) log.push_back(std::move(line));
+  log.push_back(LuckLogLine(luckMarks));
+  // With no "^" in the text, the walk over them has nothing to find.
+  log.push_back(FightLogLine(fightMarks == 0 ? std::string_view() : std::string_view(text), table, r.fightCount));
 
   if (!job.Enter(ConversionStage::Bitmaps, "Integrate bitmaps...")) return false;
   std::string bitmapFolder = OutputFolder(s.inputPath) + Windows1252ToUtf8(s.bookCode) + kPathSeparator;

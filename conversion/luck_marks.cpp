@@ -81,8 +81,10 @@ void InsertLuckMarksInPlace(std::string& text, std::string_view luckPhrase) {
   }
 }
 
-std::string LuckLogLine(std::string_view text) {
-  return "Inserted " + NumberText(static_cast<std::int64_t>(CountByte(text, '<'))) + " Test-your-Luck marks";
+std::string LuckLogLine(std::string_view text) { return LuckLogLine(CountByte(text, '<')); }
+
+std::string LuckLogLine(std::uint64_t luckMarks) {
+  return "Inserted " + NumberText(static_cast<std::int64_t>(luckMarks)) + " Test-your-Luck marks";
 }
 
 }  // namespace tw

@@ -3,6 +3,7 @@
 // no other thread changes meanwhile.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -19,5 +20,8 @@ void InsertLuckMarksInPlace(std::string& text, std::string_view luckPhrase);
 
 // "Inserted N Test-your-Luck marks" (N counts every "<" of the text).
 std::string LuckLogLine(std::string_view text);
+
+// The same line with the marks counted already.
+std::string LuckLogLine(std::uint64_t luckMarks);
 
 }  // namespace tw

@@ -44,11 +44,14 @@ ParagraphTable FindParagraphs(std::string_view text) {
 }
 
 std::vector<std::string> ParagraphLogLines(const ParagraphTable& table, std::string_view text) {
+  return ParagraphLogLines(table, CountBytesWide(text, '>'));
+}
+
+std::vector<std::string> ParagraphLogLines(const ParagraphTable& table, std::uint64_t gotoMarks) {
   std::vector<std::string> lines;
   lines.push_back("Found " + NumberText(ParagraphCount(table)) + " paragraphs");
   lines.push_back(table.missing.empty() ? "All paragraphs complete" : "[!] Empty paragraphs found: " + table.missing);
-  lines.push_back("Inserted " + NumberText(static_cast<std::int64_t>(CountBytesWide(text, '>'))) +
-                  " Goto-Paragraph marks");
+  lines.push_back("Inserted " + NumberText(static_cast<std::int64_t>(gotoMarks)) + " Goto-Paragraph marks");
   return lines;
 }
 

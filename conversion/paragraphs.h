@@ -31,4 +31,7 @@ ParagraphTable FindParagraphs(std::string_view text);
 // "Found N paragraphs", the missing-paragraph line, "Inserted N Goto-Paragraph marks".
 std::vector<std::string> ParagraphLogLines(const ParagraphTable& table, std::string_view text);
 
+// The same lines with the marks (every ">" of the text) counted already.
+std::vector<std::string> ParagraphLogLines(const ParagraphTable& table, std::uint64_t gotoMarks);
+
 }  // namespace tw

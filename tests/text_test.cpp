@@ -1,7 +1,11 @@
 #include "text/text.h"
 
+#include "text/byte_words.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <limits>
 #include <random>
 #include <string>
@@ -196,6 +200,20 @@ TEST(CaseBlindFind, LongPatternFindsEveryPlaceInTurn) {
     ++count;
   }
   EXPECT_EQ(count, 2000u);
+}
+
+TEST(CountEachByteWide, CountsEachByteAsOnePassPerByteWould) {
+  // Lengths around the counting blocks of 4080 bytes, and bytes from 128 up.
+  std::mt19937 random(5);
+  const std::array<char, 3> bytes{'>', '<', '\xFF'};
+  for (std::size_t length : {0, 1, 4079, 4080, 4081, 9000, 70000}) {
+    std::string text(length, 'a');
+    for (char& c : text) c = "><\xFF\xFE" "ab"[random() % 6];
+    const auto counts = CountEachByteWide(text, bytes);
+    for (std::size_t b = 0; b < bytes.size(); ++b) {
+      EXPECT_EQ(counts[b], static_cast<std::uint64_t>(std::count(text.begin(), text.end(), bytes[b]))) << length;
+    }
+  }
 }
 
 TEST(Trim, RemovesBlanksOnly) {

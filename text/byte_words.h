@@ -4,6 +4,7 @@
 // any thread.
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -98,6 +99,32 @@ inline std::uint64_t CountBytesWide(std::string_view text, char c) {
   }
   for (; i < text.size(); ++i) count += (data[i] == c);
   return count;
+}
+
+// CountBytesWide for each of several bytes, in one pass over the text: a
+// text too large for the cache is read from memory once, not once per byte.
+template <std::size_t N>
+std::array<std::uint64_t, N> CountEachByteWide(std::string_view text, const std::array<char, N>& bytes) {
+  constexpr std::size_t kLanes = 16;
+  constexpr std::size_t kBlock = 255 * kLanes;
+  const char* data = text.data();
+  std::array<std::uint64_t, N> counts{};
+  std::size_t i = 0;
+  for (; text.size() - i >= kBlock; i += kBlock) {
+    unsigned char lanes[N][kLanes] = {};
+    for (std::size_t k = 0; k < kBlock; k += kLanes) {
+      for (std::size_t b = 0; b < N; ++b) {
+        for (std::size_t j = 0; j < kLanes; ++j) lanes[b][j] += static_cast<unsigned char>(data[i + k + j] == bytes[b]);
+      }
+    }
+    for (std::size_t b = 0; b < N; ++b) {
+      for (unsigned char lane : lanes[b]) counts[b] += lane;
+    }
+  }
+  for (; i < text.size(); ++i) {
+    for (std::size_t b = 0; b < N; ++b) counts[b] += (data[i] == bytes[b]);
+  }
+  return counts;
 }
 
 }  // namespace tw
