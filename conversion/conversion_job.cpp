@@ -103,7 +103,6 @@ bool MarkAndFormat(Job& job, const ConversionSettings& s, std::string& text, std
 
   if (!job.Enter(ConversionStage::FightMarks, "Insert Fight marks...", pause)) return false;
   InsertFightMarksInPlace(text, s.skillWord, s.staminaWord);
-  job.results.fightCount = static_cast<std::int64_t>(CountByte(text, '^'));
 
   if (!job.Enter(ConversionStage::Formatting, "Format to fit Gamebuino screen...", pause)) return false;
   ProgressReporter progress = job.Progress();
@@ -120,8 +119,11 @@ bool PlaceParagraphs(Job& job, const ConversionSettings& s, std::string& text, P
   table = FindParagraphs(text);
   r.npar = ParagraphCount(table);
   r.missing = table.missing;
-  // The three kinds of mark are counted in one pass over the book.
+  // The three kinds of mark are counted in one pass over the book.  The
+  // screen format only turned blanks into LFs, so the fights are those that
+  // the fight stage left.
   const auto [gotoMarks, luckMarks, fightMarks] = CountEachByteWide(text, std::array<char, 3>{'>', '<', '^'});
+  r.fightCount = static_cast<std::int64_t>(fightMarks);
   for (std::string& line : ParagraphLogLines(table, gotoMarks)) log.push_back(std::move(line));
   log.push_back(LuckLogLine(luckMarks));
   // With no "^" in the text, the walk over them has nothing to find.
