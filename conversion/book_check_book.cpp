@@ -121,13 +121,6 @@ std::size_t NumberLineOffset(const CheckedBook& book, std::int64_t paragraph) {
   return static_cast<std::size_t>(book.table.entries[static_cast<std::size_t>(paragraph)]);
 }
 
-std::string Quote(std::string_view text) {
-  // Built by appending: GCC 12 warns, wrongly, of overlapping copies in the
-  // optimised form of "\"" + text + "\"".
-  std::string quoted = "\"";
-  quoted += Windows1252ToUtf8(text);
-  quoted += '"';
-  return quoted;
-}
+std::string Quote(std::string_view text) { return "\"" + Windows1252ToUtf8(text) + "\""; }
 
 }  // namespace tw

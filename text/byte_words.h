@@ -102,7 +102,8 @@ inline std::uint64_t CountBytesWide(std::string_view text, char c) {
 }
 
 // CountBytesWide for each of several bytes, in one pass over the text: a
-// text too large for the cache is read from memory once, not once per byte.
+// text too large for the cache is read from memory once, not once per byte,
+// and each block of it is counted for every byte while it is in the cache.
 template <std::size_t N>
 std::array<std::uint64_t, N> CountEachByteWide(std::string_view text, const std::array<char, N>& bytes) {
   constexpr std::size_t kLanes = 16;
@@ -111,14 +112,14 @@ std::array<std::uint64_t, N> CountEachByteWide(std::string_view text, const std:
   std::array<std::uint64_t, N> counts{};
   std::size_t i = 0;
   for (; text.size() - i >= kBlock; i += kBlock) {
-    unsigned char lanes[N][kLanes] = {};
-    for (std::size_t k = 0; k < kBlock; k += kLanes) {
-      for (std::size_t b = 0; b < N; ++b) {
-        for (std::size_t j = 0; j < kLanes; ++j) lanes[b][j] += static_cast<unsigned char>(data[i + k + j] == bytes[b]);
-      }
-    }
+    // One byte at a time over the block, which stays in the nearest cache.
     for (std::size_t b = 0; b < N; ++b) {
-      for (unsigned char lane : lanes[b]) counts[b] += lane;
+      unsigned char lanes[kLanes] = {};
+      const char c = bytes[b];
+      for (std::size_t k = 0; k < kBlock; k += kLanes) {
+        for (std::size_t j = 0; j < kLanes; ++j) lanes[j] += static_cast<unsigned char>(data[i + k + j] == c);
+      }
+      for (unsigned char lane : lanes) counts[b] += lane;
     }
   }
   for (; i < text.size(); ++i) {
