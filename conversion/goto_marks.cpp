@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "text/byte_words.h"
+#include "text/growing_text.h"
 #include "text/text.h"
 
 namespace tw {
@@ -143,37 +144,38 @@ std::string InsertGotoMarksByPasses(std::string_view text, const std::vector<std
 
 std::string InsertGotoMarksOnePass(std::string_view text, const std::vector<std::string>& words) {
   const WordEnds wordEnds(words);
-  // One buffer that keeps room for the rest of the text and a little more,
-  // and grows only when the marks outgrow it.  The room lets short pieces be
-  // copied sixteen bytes at once and a mark be written as two bytes whatever
-  // its length.  The counts stay in locals, which the byte writes into the
-  // buffer cannot touch, so the compiler keeps them in registers.
+  // The output keeps room for sixteen bytes and a mark ahead of what is
+  // written, so that short pieces are copied sixteen bytes at once and a
+  // mark is written as two bytes whatever its length.  The counts stay in
+  // locals, which the byte writes into the buffer cannot touch, so the
+  // compiler keeps them in registers.
   //
   // A further eighth of the text is reserved but never touched, so it costs
   // no memory unless used: the next stage can insert its marks in place.
   constexpr std::size_t kRoom = 32;
-  std::string out;
-  out.reserve(text.size() + text.size() / 8 + kRoom);
-  out.resize(text.size() + text.size() / 32 + kRoom);
-  char* base = out.data();
+  GrowingText out(text.size() + text.size() / 8 + kRoom);
+  char* base = out.Room(0, kRoom);
+  std::size_t room = out.size();
   std::size_t written = 0;
   std::size_t done = 0;
-  auto insert = [&](std::size_t at, bool withBlank) {
-    if (out.size() - written < (text.size() - done) + kRoom) {
-      out.resize(std::max(out.size() + out.size() / 2, written + (text.size() - done) + kRoom));
-      base = out.data();
+  auto copy = [&](std::size_t bytes) {  // the next `bytes` of the text
+    if (room - written < bytes + kRoom) {
+      base = out.Room(written, bytes + kRoom);
+      room = out.size();
     }
-    const std::size_t gap = at - done;
-    if (gap <= 16 && text.size() - done >= 16) {
+    if (bytes <= 16 && text.size() - done >= 16) {
       std::memcpy(base + written, text.data() + done, 16);
     } else {
-      std::memcpy(base + written, text.data() + done, gap);
+      std::memcpy(base + written, text.data() + done, bytes);
     }
-    written += gap;
+    written += bytes;
+    done += bytes;
+  };
+  auto insert = [&](std::size_t at, bool withBlank) {
+    copy(at - done);
     base[written] = withBlank ? ' ' : '>';
     base[written + 1] = '>';
     written += withBlank ? 2 : 1;
-    done = at;
   };
   auto markOnePlace = [&](std::size_t at) {
     if (const int mark = MarkAtOnePlace(text, at, wordEnds)) insert(at, mark == 2);
@@ -198,9 +200,9 @@ std::string InsertGotoMarksOnePass(std::string_view text, const std::vector<std:
     }
   }
   for (; j < text.size(); ++j) markOnePlace(j);
-  if (done < text.size()) std::memcpy(base + written, text.data() + done, text.size() - done);
-  out.resize(written + text.size() - done);
-  return out;
+  // The rest, a cache-sized piece at a time.
+  while (done < text.size()) copy(std::min<std::size_t>(text.size() - done, 64 * 1024));
+  return out.Take(written);
 }
 
 std::string InsertGotoMarks(std::string_view text, std::string_view delimiters) {

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "text/byte_words.h"
+#include "text/growing_text.h"
 #include "text/text.h"
 
 namespace tw {
@@ -790,13 +791,24 @@ std::string FoldCharacters(std::string_view text, bool removeAccents, bool decom
       size += hits;
     }
   }
-  std::string out(size, '\0');
-  char* o = out.data();
+  // Written in pieces of input of at most kPiece bytes, each with room for
+  // twice its size and the byte that a one-byte fold writes after itself.
+  constexpr std::size_t kPiece = 64 * 1024;
+  GrowingText out(size + 1);
+  char* base = out.Room(0, 0);
+  char* o = base;
   std::uint64_t nextCheck = 0;
   for (std::size_t i = 0; i < length;) {
     // Bytes up to the next progress check go without one.
-    const std::size_t stop = progress ? std::min<std::uint64_t>(std::max<std::uint64_t>(nextCheck, i), length - 1) + 1
-                                      : length;
+    const std::size_t checkStop =
+        progress ? std::min<std::uint64_t>(std::max<std::uint64_t>(nextCheck, i), length - 1) + 1 : length;
+    const std::size_t stop = std::min(checkStop, i + kPiece);
+    const auto written = static_cast<std::size_t>(o - base);
+    const std::size_t need = std::min(2 * (stop - i), size - written) + 1;
+    if (out.size() - written < need) {
+      base = out.Room(written, need);
+      o = base + written;
+    }
     for (; i < stop; ++i) {
       // Bytes below 128 never fold: eight at a time while they last.
       while (i + 8 <= stop && (LoadEight(chars + i) & kHighBitOfEachByte) == 0) {
@@ -808,16 +820,16 @@ std::string FoldCharacters(std::string_view text, bool removeAccents, bool decom
       const std::size_t u = in[i];
       o[0] = to[2 * u];
       // Zero when the width is 1: the next byte overwrites it, and after the
-      // last byte it lands on the string's terminating null.
+      // last byte it lands on the byte of room beyond the text.
       o[1] = to[2 * u + 1];
       o += width[u];
     }
-    if (progress && i - 1 >= nextCheck) {
+    if (progress && i == checkStop && i - 1 >= nextCheck) {
       ReportProgress(*progress, i - 1, length);
       nextCheck = NextProgressCheck(*progress, length);
     }
   }
-  return out;
+  return out.Take(static_cast<std::size_t>(o - base));
 }
 
 void NormaliseTextInPlace(std::string& text, const ConversionSettings& settings,

@@ -5,6 +5,7 @@
 
 #include "conversion/bitmaps.h"
 #include "text/byte_words.h"
+#include "text/growing_text.h"
 #include "conversion/number_lines.h"
 #include "text/text.h"
 
@@ -14,29 +15,6 @@ namespace {
 constexpr std::string_view kImageLine = "[IMAGE]\r\n";
 
 using NumberLine = std::pair<std::uint64_t, std::int64_t>;
-
-// The preview text is written through its bytes, so it is lengthened ahead
-// of the writing, a cache-sized piece at a time: the zeros are overwritten
-// while still in the cache.
-class GrowingText {
- public:
-  explicit GrowingText(std::size_t expected) { text_.reserve(expected); }
-
-  // Room for `bytes` more after `written`; the bytes may have moved.
-  char* Room(std::size_t written, std::size_t bytes) {
-    if (written + bytes > text_.size()) text_.resize(std::max(text_.size() + kChunk, written + bytes));
-    return text_.data();
-  }
-  std::size_t size() const { return text_.size(); }
-  std::string Take(std::size_t written) {
-    text_.resize(written);
-    return std::move(text_);
-  }
-
- private:
-  static constexpr std::size_t kChunk = 64 * 1024;
-  std::string text_;
-};
 
 // The preview text of a book text, in one pass.  The text without its image
 // blocks is read line by line; every LF becomes CR LF and is followed by an

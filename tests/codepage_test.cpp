@@ -57,6 +57,17 @@ TEST(Codepage, DirectConversionMatchesWidePath) {
     }
     EXPECT_EQ(Utf8ToWindows1252(text), WideToWindows1252(Utf8ToWide(text))) << round;
   }
+  // A text long enough to be converted in several pieces, with characters
+  // and broken sequences across the places where the pieces meet.
+  std::string text;
+  while (text.size() < 300000) {
+    seed = seed * 1103515245u + 12345u;
+    text += pieces[(seed >> 16) % (sizeof pieces / sizeof *pieces)];
+  }
+  for (std::size_t cut : {65534, 65535, 65536, 131071}) {
+    std::string shifted = text.substr(0, cut) + "\xE2\x80\x99" + text.substr(cut);
+    EXPECT_EQ(Utf8ToWindows1252(shifted), WideToWindows1252(Utf8ToWide(shifted))) << cut;
+  }
 }
 
 TEST(Codepage, DropsByteOrderMark) {

@@ -88,5 +88,18 @@ TEST(InsertGotoMarks, OnePassAgreesWithThePassesOnLongTexts) {
   }
 }
 
+// A text long enough that the output is lengthened many times, with long
+// stretches without a mark.
+TEST(InsertGotoMarks, OnePassAgreesWithThePassesOnABook) {
+  std::mt19937 random(3);
+  std::string text;
+  while (text.size() < 400000) {
+    text += random() % 4 == 0 ? "turn to 12 or au 7\n" : "nothing to see here, move along\n";
+    if (random() % 50 == 0) text.append(70000, 'x');
+  }
+  const Words words = {"turn to", "to", "au"};
+  EXPECT_EQ(InsertGotoMarksOnePass(text, words), InsertGotoMarksByPasses(text, words));
+}
+
 }  // namespace
 }  // namespace tw

@@ -96,6 +96,7 @@ TEST(FoldCharacters, LongMixedTextFoldsAndReportsAsByteByByte) {
   ProgressReporter progress{[&](int p) { posts.push_back(p); }};
   EXPECT_EQ(FoldCharacters(text, true, true, &progress), want);
   EXPECT_EQ(posts, wantPosts);
+  EXPECT_EQ(FoldCharacters(text, true, true), want);  // in pieces, with no progress to cut them
 }
 
 TEST(NormaliseText, LineEndsBlanksAndEmptyLines) {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "text/byte_words.h"
+#include "text/growing_text.h"
 
 namespace tw {
 namespace {
@@ -133,28 +134,36 @@ std::u32string Windows1252ToWide(std::string_view text) {
 }
 
 std::string Utf8ToWindows1252(std::string_view utf8) {
-  // Every character read gives one byte, so the input's size is enough.
-  std::string out(utf8.size(), '\0');
-  char* o = out.data();
+  // Every character read gives one byte, so the input's size is enough; the
+  // output is lengthened piece by piece, each piece of input at most its own
+  // size of output (and a character that runs past its end, one byte more).
+  constexpr std::size_t kPiece = 64 * 1024;
+  GrowingText out(utf8.size());
   const char* in = utf8.data();
   const std::size_t size = utf8.size();
+  std::size_t written = 0;
   std::size_t i = 0;
   while (i < size) {
-    // Runs of ASCII, the bulk of a book, go through eight bytes at a time.
-    while (i + 8 <= size && EightAscii(in + i)) {
-      std::memcpy(o, in + i, 8);
-      o += 8;
-      i += 8;
+    const std::size_t pieceEnd = std::min(size, i + kPiece);
+    char* const base = out.Room(written, pieceEnd - i + 8);
+    char* o = base + written;
+    while (i < pieceEnd) {
+      // Runs of ASCII, the bulk of a book, go through eight bytes at a time.
+      while (i + 8 <= pieceEnd && EightAscii(in + i)) {
+        std::memcpy(o, in + i, 8);
+        o += 8;
+        i += 8;
+      }
+      if (i == pieceEnd) break;
+      if (static_cast<unsigned char>(in[i]) < 0x80) {
+        *o++ = in[i++];
+        continue;
+      }
+      *o++ = ToWindows1252(DecodeOne(utf8, i));
     }
-    if (i == size) break;
-    if (static_cast<unsigned char>(in[i]) < 0x80) {
-      *o++ = in[i++];
-      continue;
-    }
-    *o++ = ToWindows1252(DecodeOne(utf8, i));
+    written = static_cast<std::size_t>(o - base);
   }
-  out.resize(static_cast<std::size_t>(o - out.data()));
-  return out;
+  return out.Take(written);
 }
 
 std::string Windows1252ToUtf8(std::string_view text) {
