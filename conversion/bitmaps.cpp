@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <system_error>
@@ -122,8 +123,8 @@ struct AcceptedBlock {
 // Puts the accepted blocks into the text in one pass and moves the entries
 // behind each block's paragraph.
 void EmbedBlocks(const std::vector<AcceptedBlock>& accepted, std::string& text, std::vector<std::int64_t>& entries) {
-  // One pass builds the new text.  Of two blocks for the same place, the one
-  // handled later stands first, as if each had been inserted in turn.
+  // Of two blocks for the same place, the one handled later stands first, as
+  // if each had been inserted in turn.
   std::vector<const AcceptedBlock*> byPlace;
   byPlace.reserve(accepted.size());
   for (const AcceptedBlock& b : accepted) byPlace.push_back(&b);
@@ -132,16 +133,20 @@ void EmbedBlocks(const std::vector<AcceptedBlock>& accepted, std::string& text, 
     if (a->paragraph != b->paragraph) return a->paragraph < b->paragraph;
     return a->order > b->order;
   });
-  std::string out;
-  out.reserve(text.size() + accepted.size() * kImageBlockSize);
-  std::size_t copied = 0;
-  for (const AcceptedBlock* b : byPlace) {
-    out.append(text, copied, b->position - copied);
-    out.append(b->block);
-    copied = b->position;
+  // The text is spread out where it lies, from its end backwards: each piece
+  // moves once, by the blocks that go before it.
+  std::size_t spread = 0;
+  for (const AcceptedBlock* b : byPlace) spread += b->block.size();
+  std::size_t end = text.size();  // the bytes from here on are in place
+  text.resize(text.size() + spread);
+  char* data = text.data();
+  for (auto b = byPlace.rbegin(); b != byPlace.rend(); ++b) {
+    const std::size_t at = (*b)->position;
+    std::memmove(data + at + spread, data + at, end - at);
+    spread -= (*b)->block.size();
+    std::memcpy(data + at + spread, (*b)->block.data(), (*b)->block.size());
+    end = at;
   }
-  out.append(text, copied, std::string::npos);
-  text = std::move(out);
 
   // Every entry behind a picture's paragraph moves by one block per picture,
   // also the entries of missing numbers.
