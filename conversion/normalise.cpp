@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "text/byte_words.h"
 #include "text/growing_text.h"
@@ -726,27 +727,45 @@ void CloseUpColons(std::string& text, std::string_view first, std::string_view s
 }
 
 // Puts back SKILL and STAMINA words that the typesetting broke.  The words
-// are matched in capitals, as gamebooks print them.
-void RepairDetectionWords(std::string& text, std::string_view skillWord, std::string_view staminaWord) {
-  if (skillWord.empty() || staminaWord.empty()) return;
-  const std::string s = UpperText(skillWord);
-  const std::string t = UpperText(staminaWord);
-  SeparateJoinedWords(text, s, t);
-  // A hyphen after the 1st to the last-but-two letter.
-  std::vector<BrokenWord> breaks;
-  for (const std::string* word : {&s, &t}) {
-    for (std::size_t i = 1; i + 2 <= word->size(); ++i) breaks.push_back({*word, i});
-  }
-  if (!breaks.empty()) {
-    const bool oneHyphenEach = s.find('-') == std::string::npos && t.find('-') == std::string::npos;
-    if (oneHyphenEach) {
-      HyphenRepairs(breaks, s, t).Run(text);
-    } else {
-      RepairHyphensPassByPass(text, breaks);
+// are matched in capitals, as gamebooks print them.  What depends only on
+// the words is worked out once: the book check repairs line by line.
+class DetectionWordRepairs {
+ public:
+  DetectionWordRepairs(std::string_view skillWord, std::string_view staminaWord)
+      : skillWord_(skillWord),
+        staminaWord_(staminaWord),
+        active_(!skillWord.empty() && !staminaWord.empty()),
+        s_(UpperText(skillWord)),
+        t_(UpperText(staminaWord)) {
+    // A hyphen after the 1st to the last-but-two letter.
+    for (const std::string* word : {&s_, &t_}) {
+      for (std::size_t i = 1; i + 2 <= word->size(); ++i) breaks_.push_back({*word, i});
+    }
+    if (!breaks_.empty() && s_.find('-') == std::string::npos && t_.find('-') == std::string::npos) {
+      hyphens_.emplace(breaks_, s_, t_);
     }
   }
-  CloseUpColons(text, staminaWord, skillWord);
-}
+  DetectionWordRepairs(const DetectionWordRepairs&) = delete;  // breaks_ and hyphens_ point into the words
+  DetectionWordRepairs& operator=(const DetectionWordRepairs&) = delete;
+
+  void Run(std::string& text) {
+    if (!active_) return;
+    SeparateJoinedWords(text, s_, t_);
+    if (hyphens_) {
+      hyphens_->Run(text);
+    } else if (!breaks_.empty()) {
+      RepairHyphensPassByPass(text, breaks_);
+    }
+    CloseUpColons(text, staminaWord_, skillWord_);
+  }
+
+ private:
+  std::string_view skillWord_, staminaWord_;
+  bool active_;
+  std::string s_, t_;
+  std::vector<BrokenWord> breaks_;
+  std::optional<HyphenRepairs> hyphens_;
+};
 
 }  // namespace
 
@@ -832,20 +851,42 @@ std::string FoldCharacters(std::string_view text, bool removeAccents, bool decom
   return out.Take(static_cast<std::size_t>(o - base));
 }
 
+namespace {
+
+// The steps of normalisation, with what depends only on the settings worked
+// out once: the book check normalises many lines one at a time.
+class Normaliser {
+ public:
+  explicit Normaliser(const ConversionSettings& settings)
+      : settings_(settings),
+        map_(LeadingSingleBytePairs(settings.replacements)),
+        repairs_(settings.skillWord, settings.staminaWord) {}
+
+  void Run(std::string& text, std::vector<std::string>* warnings) {
+    HighByteCounts high;
+    PlainLineBreaks(text, settings_.tabsToSpaces, map_, high);
+    FrameWithOneLf(text);
+    ApplyReplacements(text, settings_.replacements, map_.pairs, high, warnings);
+    TidyRuns(text, settings_.maxEmptyLines);
+    repairs_.Run(text);
+    // Replacement pairs may have added LFs at either end; the later stages
+    // rely on the frame.
+    FrameWithOneLf(text);
+    // Byte 255 opens an image block in the book file.
+    if (high.Occurs(0xFF)) ReplaceAllInPlace(text, "\xFF", "y");
+  }
+
+ private:
+  const ConversionSettings& settings_;
+  const LeadingByteMap map_;
+  DetectionWordRepairs repairs_;
+};
+
+}  // namespace
+
 void NormaliseTextInPlace(std::string& text, const ConversionSettings& settings,
                           std::vector<std::string>* warnings) {
-  const LeadingByteMap map = LeadingSingleBytePairs(settings.replacements);
-  HighByteCounts high;
-  PlainLineBreaks(text, settings.tabsToSpaces, map, high);
-  FrameWithOneLf(text);
-  ApplyReplacements(text, settings.replacements, map.pairs, high, warnings);
-  TidyRuns(text, settings.maxEmptyLines);
-  RepairDetectionWords(text, settings.skillWord, settings.staminaWord);
-  // Replacement pairs may have added LFs at either end; the later stages rely
-  // on the frame.
-  FrameWithOneLf(text);
-  // Byte 255 opens an image block in the book file.
-  if (high.Occurs(0xFF)) ReplaceAllInPlace(text, "\xFF", "y");
+  Normaliser(settings).Run(text, warnings);
 }
 
 std::string NormaliseText(std::string_view text, const ConversionSettings& settings,
@@ -869,30 +910,40 @@ std::vector<std::size_t> NormalisedLineOrigins(std::string_view text, std::strin
     if (lf == std::string_view::npos) break;
     start = lf + 1;
   }
-  // Each source line as normalisation leaves it when it stands alone, made
-  // only for lines that normalisation changes or drops.
-  std::vector<std::string> alone(source.size());
-  std::vector<bool> made(source.size(), false);
-  auto matches = [&](std::size_t i, std::string_view line) {
-    if (source[i] == line) return true;
-    if (!made[i]) {
-      alone[i] = NormaliseText(source[i], settings);
-      alone[i].pop_back();  // its closing LF
-      made[i] = true;
-    }
-    return alone[i] == line;
-  };
   // A bounded look-ahead keeps the matching linear when lines differ.
   constexpr std::size_t kLookAhead = 64;
+  // Each source line as normalisation leaves it when it stands alone, made
+  // only for lines that normalisation changes or drops.  Lines are only ever
+  // looked at within the look-ahead of the next one to match, so a ring of
+  // that many slots holds every line still wanted.
+  Normaliser normaliser(settings);
+  std::vector<std::string> alone(kLookAhead);
+  std::vector<std::size_t> aloneLine(kLookAhead, SIZE_MAX);
+  auto matches = [&](std::size_t i, std::string_view line) {
+    if (source[i] == line) return true;
+    const std::size_t slot = i % kLookAhead;
+    if (aloneLine[slot] != i) {
+      alone[slot].assign(source[i]);
+      normaliser.Run(alone[slot], nullptr);
+      alone[slot].pop_back();  // its closing LF
+      aloneLine[slot] = i;
+    }
+    return alone[slot] == line;
+  };
   std::vector<std::size_t> origins;
+  origins.reserve(CountByte(normalised, '\n') + 1);
   std::size_t next = 0;
+  const std::size_t last = source.size() - 1;
   for (std::size_t start = 0; start < normalised.size();) {
     std::size_t lf = normalised.find('\n', start);
     std::size_t end = lf == std::string_view::npos ? normalised.size() : lf;
     std::string_view line = normalised.substr(start, end - start);
-    std::size_t match = next;
-    while (match < source.size() && match < next + kLookAhead && !matches(match, line)) ++match;
-    if (match >= source.size() || match >= next + kLookAhead) match = std::min(next, source.size() - 1);
+    // From the last source line on, a match and a miss both give the last line.
+    std::size_t match = std::min(next, last);
+    if (next < last) {
+      while (match < source.size() && match < next + kLookAhead && !matches(match, line)) ++match;
+      if (match >= source.size() || match >= next + kLookAhead) match = next;
+    }
     origins.push_back(match);
     next = match + 1;
     if (lf == std::string_view::npos) break;

@@ -32,6 +32,22 @@ TEST(LineOrigins, NormalisedLinesLeadBackOverDroppedAndChangedLines) {
   }
 }
 
+// Every step of normalisation that changes a line, each after dropped empty
+// lines, so a changed line that failed to match would take the wrong origin.
+TEST(LineOrigins, EachRepairStillLeadsBackPastDroppedLines) {
+  ConversionSettings s;
+  s.skillWord = "SKILL";
+  s.staminaWord = "STAMINA";
+  s.tabsToSpaces = true;
+  s.replacements = {{"@@", "at"}};
+  const std::string text =
+      "\n\nSKILLSTAMINA 5\n\n\n\nSKI-LL 7\n\n\n\nSTAMINA : 8\n\n\n\nA\xFF\tB\n\n\n\n@@ x\n\n\n\nend";
+  const std::string normalised = NormaliseText(text, s);
+  ASSERT_EQ(normalised, "SKILL STAMINA 5\nSKILL 7\nSTAMINA: 8\nAy B\nat x\nend\n");
+  EXPECT_EQ(NormalisedLineOrigins(text, normalised, s),
+            (std::vector<std::size_t>{2, 6, 10, 14, 18, 22}));
+}
+
 TEST(LineOrigins, FightStageDropsOnlyTableHeaders) {
   // The second header, in small letters, has no rows: "end" is an ordinary line.
   const std::string text = "Intro\nSKILL STAMINA\nFirst RAT 5 4\nSecond RAT 5 5\n\nORC SKILL 7 STAMINA 8\nskill stamina\nend\n";
