@@ -26,9 +26,39 @@ std::vector<Finding> CheckBook(const ConversionSettings& settings, const std::st
 }
 
 void SortFindings(std::vector<Finding>& findings) {
-  std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
+  auto before = [](const Finding& a, const Finding& b) {
     return a.line != b.line ? a.line < b.line : a.column < b.column;
+  };
+  // The families mostly report in the order of the text already.
+  if (std::is_sorted(findings.begin(), findings.end(), before)) return;
+  // Small keys are sorted and each finding is moved once: merging the
+  // findings themselves would move their texts many times over.
+  struct Key {
+    std::int64_t line, column;
+    std::size_t index;  // keeps the sort stable
+  };
+  std::vector<Key> keys;
+  keys.reserve(findings.size());
+  for (std::size_t i = 0; i < findings.size(); ++i) keys.push_back({findings[i].line, findings[i].column, i});
+  std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+    if (a.line != b.line) return a.line < b.line;
+    return a.column != b.column ? a.column < b.column : a.index < b.index;
   });
+  // Each finding is moved once, along the cycles of the permutation, in
+  // place: a second vector would be fresh memory to fault in.
+  std::vector<bool> placed(findings.size(), false);
+  for (std::size_t k = 0; k < keys.size(); ++k) {
+    if (placed[k] || keys[k].index == k) continue;
+    Finding held = std::move(findings[k]);
+    std::size_t to = k;
+    while (keys[to].index != k) {
+      findings[to] = std::move(findings[keys[to].index]);
+      placed[to] = true;
+      to = keys[to].index;
+    }
+    findings[to] = std::move(held);
+    placed[to] = true;
+  }
 }
 
 std::string_view SeverityName(Severity severity) {

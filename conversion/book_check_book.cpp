@@ -83,6 +83,14 @@ std::size_t RawLineOfMarked(const CheckedBook& book, std::size_t offset) {
   return RawLineOfNorm(book, NormLineOfMarked(book, offset));
 }
 
+std::size_t MarkedLineWalk::RawLineAt(std::size_t offset) {
+  if (book->markedToNorm.empty()) return RawLineOfNorm(*book, 0);
+  const std::vector<std::size_t>& starts = book->markedLines.starts;
+  offset = std::min(offset, book->marked.empty() ? 0 : book->marked.size() - 1);
+  while (markedLine + 1 < starts.size() && starts[markedLine + 1] <= offset) ++markedLine;
+  return RawLineOfNorm(*book, book->markedToNorm[std::min(markedLine, book->markedToNorm.size() - 1)]);
+}
+
 Finding FindingAt(const CheckedBook& book, std::size_t rawLine, std::string_view needle, Severity severity,
                   std::string code, std::string message, std::string hint, std::size_t from) {
   Finding f;
@@ -122,5 +130,14 @@ std::size_t NumberLineOffset(const CheckedBook& book, std::int64_t paragraph) {
 }
 
 std::string Quote(std::string_view text) { return "\"" + Windows1252ToUtf8(text) + "\""; }
+
+std::string Joined(std::initializer_list<std::string_view> parts) {
+  std::size_t size = 0;
+  for (std::string_view part : parts) size += part.size();
+  std::string text;
+  text.reserve(size);
+  for (std::string_view part : parts) text.append(part);
+  return text;
+}
 
 }  // namespace tw

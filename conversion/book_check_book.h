@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -56,6 +57,14 @@ std::size_t RawLineOfMarked(const CheckedBook& book, std::size_t offset);
 // The normalised line of an offset of the marked (and formatted) text.
 std::size_t NormLineOfMarked(const CheckedBook& book, std::size_t offset);
 
+// RawLineOfMarked for offsets met in increasing order: each step costs only
+// the marked lines it passes, where a search would cost the book's logarithm.
+struct MarkedLineWalk {
+  const CheckedBook* book = nullptr;
+  std::size_t markedLine = 0;  // the marked line of the last offset
+  std::size_t RawLineAt(std::size_t offset);
+};
+
 // A finding at a raw line (0-based); the column is where `needle`
 // (Windows-1252) stands in it at or after 0-based `from`, else its first
 // character that is not blank.
@@ -76,6 +85,9 @@ std::size_t NumberLineOffset(const CheckedBook& book, std::int64_t paragraph);
 
 // Windows-1252 text quoted for a message in UTF-8.
 std::string Quote(std::string_view text);
+
+// The parts one after the other, in one allocation.
+std::string Joined(std::initializer_list<std::string_view> parts);
 
 // The families of checks.
 void CheckParagraphs(const CheckedBook& book, std::vector<Finding>& findings);

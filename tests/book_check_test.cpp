@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "conversion/conversion_request.h"
@@ -264,6 +265,22 @@ TEST(BookCheck, TextFormSortedByPlaceWithHints) {
             "book.txt:5:2: warning: second [b]\n");
   EXPECT_TRUE(HasFindings(findings, false));
   EXPECT_FALSE(HasFindings(WithoutNotes({findings[1]}), true));
+}
+
+TEST(BookCheck, SortKeepsTheOrderOfFindingsAtOnePlace) {
+  // Ties at several places, findings that move in cycles and one that stays.
+  std::vector<Finding> findings;
+  for (auto [line, column, message] : std::vector<std::tuple<int, int, std::string>>{
+           {3, 1, "a"}, {1, 2, "b"}, {3, 1, "c"}, {0, 0, "d"}, {1, 2, "e"}, {2, 5, "f"}, {1, 1, "g"}, {3, 1, "h"}}) {
+    findings.push_back({line, column, Severity::Error, "code", message, "hint " + message});
+  }
+  SortFindings(findings);
+  std::string order;
+  for (const Finding& f : findings) {
+    order += f.message;
+    EXPECT_EQ(f.hint, "hint " + f.message);
+  }
+  EXPECT_EQ(order, "dgbefach");
 }
 
 TEST(BookCheck, CheckFileIsWrittenOrRemoved) {
