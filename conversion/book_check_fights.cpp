@@ -1,6 +1,6 @@
 // Fight and luck checks: enemies and luck tests that got no mark.
 #include <algorithm>
-#include <array>
+#include <cstdint>
 
 #include "conversion/book_check_book.h"
 #include "text/codepage.h"
@@ -91,12 +91,20 @@ void CheckFights(const CheckedBook& book, std::vector<Finding>& findings) {
                                  "write the enemy on one line, as in \"GOBLIN " + Windows1252ToUtf8(skill) + " 5 " +
                                      Windows1252ToUtf8(stamina) + " 4\""));
   };
-  for (std::size_t i = 0; i < book.normLines.size(); ++i) {
+  // Every finding below needs the stamina word on the line: one search
+  // through the whole text leads to the lines that hold it.
+  if (stamina.find('\n') != std::string::npos) return;  // no line holds a line break
+  const CaseBlindPattern staminaPattern = PrepareUpperFind(stamina);
+  const std::string_view text = book.normalised;
+  const std::vector<std::size_t>& starts = book.normLines.starts;
+  std::size_t i = 0;  // the line of the last place found
+  auto searchFromNextLine = [&] {
+    return ++i < starts.size() ? FindCaseBlind(text, staminaPattern, starts[i]) : kNotFound;
+  };
+  for (std::size_t at = FindCaseBlind(text, staminaPattern); at != kNotFound; at = searchFromNextLine()) {
+    while (i + 1 < starts.size() && starts[i + 1] <= at) ++i;
     if (fight[i]) continue;
     std::string_view line = book.normLines[i];
-    // Every finding below needs the stamina word on the line: most lines are
-    // passed over without a copy in capitals.
-    if (FindUpperText(line, stamina) == kNotFound) continue;
     const std::string upper = UpperText(line);
     const bool hasSkill = FindText(upper, skill) != kNotFound;
     const bool hasStamina = FindText(upper, stamina) != kNotFound;
@@ -128,55 +136,99 @@ void CheckFights(const CheckedBook& book, std::vector<Finding>& findings) {
 
 bool IsLooseByte(char c) { return c == ' ' || c == '-' || c == ',' || c == '\t' || c == '\x96' || c == '\x97'; }
 
-// Whether every byte of `key` occurs in `text`: a line that lacks one cannot
-// hold the phrase, however it is spaced.
-bool HoldsEveryByte(std::string_view text, std::string_view key) {
-  std::array<bool, 256> seen{};
-  for (char c : text) seen[static_cast<unsigned char>(c)] = true;
-  for (char c : key) {
-    if (!seen[static_cast<unsigned char>(c)]) return false;
+// Reads a text byte by byte, each lowered, passing over the loose bytes, and
+// comes to `full` where a match of the key ends.  A line break starts it
+// afresh, as the lines are searched one by one, and so does the caller after
+// a match, as the search for the next one starts behind it.
+struct LooseKeyAutomaton {
+  std::vector<std::uint32_t> next;  // state * 256 + raw byte
+  std::uint32_t full = 0;           // the size of the key
+};
+
+LooseKeyAutomaton MakeLooseKeyAutomaton(std::string_view key) {
+  const auto m = static_cast<std::uint32_t>(key.size());
+  // The key's own automaton over lowered bytes, each state falling back
+  // along the longest border of the key read so far.
+  std::vector<std::uint32_t> step(std::size_t{m} * 256, 0);
+  step[static_cast<unsigned char>(key[0])] = 1;
+  for (std::uint32_t j = 1, border = 0; j < m; ++j) {
+    const auto c = static_cast<unsigned char>(key[j]);
+    std::copy_n(step.begin() + std::size_t{border} * 256, 256, step.begin() + std::size_t{j} * 256);
+    step[std::size_t{j} * 256 + c] = j + 1;
+    border = step[std::size_t{border} * 256 + c];
   }
-  return true;
+  LooseKeyAutomaton automaton{std::vector<std::uint32_t>(std::size_t{m} * 256), m};
+  for (std::uint32_t j = 0; j < m; ++j) {
+    for (int b = 0; b < 256; ++b) {
+      const auto lowered = static_cast<unsigned char>(LowerByte(static_cast<char>(b)));
+      automaton.next[std::size_t{j} * 256 + b] = b == '\n'                           ? 0
+                                                 : IsLooseByte(static_cast<char>(lowered)) ? j
+                                                                                          : step[std::size_t{j} * 256 + lowered];
+    }
+  }
+  return automaton;
 }
 
-// The luck phrase written with other blanks, hyphens or commas.
+// What the luck check needs of a line that holds the key loosely written.
+struct LooseMatches {
+  std::size_t line = SIZE_MAX;
+  std::size_t count = 0;
+  std::size_t firstEnd = 0;  // in the line, behind the first match
+};
+
+void ReportLooseLuck(const CheckedBook& book, const LooseMatches& matches, std::size_t keySize,
+                     const CaseBlindPattern& exact, std::vector<Finding>& findings) {
+  std::string_view line = book.normLines[matches.line];
+  // The exact phrases are counted only as far as the decision needs.
+  std::size_t exactCount = 0;
+  for (std::size_t at = FindCaseBlind(line, exact); at != kNotFound && exactCount < matches.count;
+       at = FindCaseBlind(line, exact, at + exact.find.size())) {
+    ++exactCount;
+  }
+  if (matches.count <= exactCount) return;
+  // The first match starts at the key's first byte, counted back over the
+  // bytes that are not loose.
+  std::size_t start = matches.firstEnd;
+  for (std::size_t kept = 0; kept < keySize; --start) {
+    if (!IsLooseByte(LowerByte(line[start - 1]))) ++kept;
+  }
+  std::string_view written = line.substr(start, matches.firstEnd - start);
+  findings.push_back(FindingAt(book, RawLineOfNorm(book, matches.line), written, Severity::Warning, "luck-missed",
+                               Quote(written) + " is not the luck phrase " + Quote(book.settings->luckPhrase) +
+                                   ", so it gets no luck test",
+                               "write it as " + Quote(book.settings->luckPhrase), NearRawOffset(start)));
+}
+
+// The luck phrase written with other blanks, hyphens or commas: its bytes
+// but the loose ones, in the small letters of a line, more often than the
+// phrase itself.  One pass of an automaton finds the lines that hold them.
 void CheckLuck(const CheckedBook& book, std::vector<Finding>& findings) {
   const std::string phrase = LowerText(book.settings->luckPhrase);
   std::string key;
   for (char c : phrase) {
     if (!IsLooseByte(c)) key.push_back(c);
   }
-  if (key.size() < 2) return;
-  std::string loose;
-  std::vector<std::size_t> origin;
-  for (std::size_t i = 0; i < book.normLines.size(); ++i) {
-    const std::string lower = LowerText(book.normLines[i]);
-    if (!HoldsEveryByte(lower, key)) continue;
-    loose.clear();
-    origin.clear();
-    for (std::size_t k = 0; k < lower.size(); ++k) {
-      if (IsLooseByte(lower[k])) continue;
-      loose.push_back(lower[k]);
-      origin.push_back(k);
+  if (key.size() < 2 || key.find('\n') != std::string::npos) return;  // no line holds a line break
+  const LooseKeyAutomaton automaton = MakeLooseKeyAutomaton(key);
+  const CaseBlindPattern exact = PrepareLowerFind(phrase);
+  const std::string_view text = book.normalised;
+  const std::vector<std::size_t>& starts = book.normLines.starts;
+  const std::uint32_t* next = automaton.next.data();
+  LooseMatches matches;
+  std::size_t line = 0;
+  std::uint32_t state = 0;
+  for (std::size_t p = 0; p < text.size(); ++p) {
+    state = next[std::size_t{state} * 256 + static_cast<unsigned char>(text[p])];
+    if (state != automaton.full) continue;
+    state = 0;
+    while (line + 1 < starts.size() && starts[line + 1] <= p) ++line;
+    if (line != matches.line) {
+      if (matches.line != SIZE_MAX) ReportLooseLuck(book, matches, key.size(), exact, findings);
+      matches = {line, 0, p + 1 - starts[line]};
     }
-    std::size_t looseCount = 0, exactCount = 0;
-    std::size_t first = kNotFound;
-    for (std::size_t at = FindText(loose, key); at != kNotFound; at = FindText(loose, key, at + key.size())) {
-      if (first == kNotFound) first = at;
-      ++looseCount;
-    }
-    if (looseCount == 0) continue;
-    for (std::size_t at = FindText(lower, phrase); at != kNotFound; at = FindText(lower, phrase, at + phrase.size())) {
-      ++exactCount;
-    }
-    if (looseCount <= exactCount) continue;
-    const std::size_t start = origin[first], end = origin[first + key.size() - 1] + 1;
-    std::string_view written = book.normLines[i].substr(start, end - start);
-    findings.push_back(FindingAt(book, RawLineOfNorm(book, i), written, Severity::Warning, "luck-missed",
-                                 Quote(written) + " is not the luck phrase " + Quote(book.settings->luckPhrase) +
-                                     ", so it gets no luck test",
-                                 "write it as " + Quote(book.settings->luckPhrase), NearRawOffset(start)));
+    ++matches.count;
   }
+  if (matches.line != SIZE_MAX) ReportLooseLuck(book, matches, key.size(), exact, findings);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "tests/english_book.h"
 #include "tests/test_folder.h"
 #include "text/files.h"
+#include "text/text.h"
 
 namespace tw {
 namespace {
@@ -120,6 +121,38 @@ TEST(BookCheck, GluedNumberStopsTheSearchAndBothAreReported) {
   const Finding* nearMiss = FindCode(findings, "paragraph-near-miss");
   ASSERT_NE(nearMiss, nullptr) << Codes(findings);
   EXPECT_EQ(nearMiss->line, 18);
+}
+
+// Each case: the luck phrase, the book's second line, and where the one
+// luck-missed finding points with what it quotes ("" when there is none).
+TEST(BookCheck, LuckPhraseWrittenLooselyIsCountedAgainstTheExactOnes) {
+  const struct {
+    std::string phrase, line, expected;
+  } cases[] = {
+      {"Test your Luck", "Test your Luck, test your luck and Test-your-Luck", "2:1 \"Test your Luck\""},
+      {"Test your Luck", "Test your Luck and then test your luck", ""},
+      {"Test your Luck", "xx tes t-your luck, Test your Luck, testyourluck", "2:4 \"tes t-your luck\""},
+      {"Test your Luck", "TEST,YOUR,LUCK", "2:1 \"TEST,YOUR,LUCK\""},
+      {"Test your Luck", "Test your", ""},
+      {"Test your Luck", "Test-your\nLuck test\nyour-Luck", ""},  // never across lines
+      {"a-a", "a-a-a", ""},                                         // matches do not overlap
+      {"a-a", "aaa", "2:1 \"aa\""},
+      {"a-a", "aaaa a-a-a aa aaa", "2:1 \"aa\""},
+      {"ab ab", "abab abab ababab ab-ab-ab", "2:1 \"abab\""},
+      {"aab", "a a a b", "2:3 \"a a b\""},  // a false start that overlaps the match
+      {"aab", "a a a a", ""},
+  };
+  for (const auto& c : cases) {
+    const std::string book = "1\n" + c.line + "\nturn to 2\n2\nend\n";
+    ConversionSettings s = English(book);
+    s.luckPhrase = c.phrase;
+    std::string found;
+    for (const Finding& f : CheckBook(s, &book)) {
+      if (f.code != "luck-missed") continue;
+      found += NumberText(f.line) + ":" + NumberText(f.column) + " " + f.message.substr(0, f.message.find(" is not"));
+    }
+    EXPECT_EQ(found, c.expected) << c.phrase << " in " << c.line;
+  }
 }
 
 TEST(BookCheck, PositionsAreThoseOfTheRawFile) {
