@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <unordered_map>
 
 #include "text/byte_words.h"
 #include "text/growing_text.h"
@@ -917,18 +918,33 @@ std::vector<std::size_t> NormalisedLineOrigins(std::string_view text, std::strin
   // looked at within the look-ahead of the next one to match, so a ring of
   // that many slots holds every line still wanted.
   Normaliser normaliser(settings);
+  auto normaliseAlone = [&normaliser](std::string_view line, std::string& out) {
+    out.assign(line);
+    normaliser.Run(out, nullptr);
+    out.pop_back();  // its closing LF
+  };
+  // Short lines recur (blank lines, table rows, enemies): each of them is
+  // normalised once, however often it is written.
+  constexpr std::size_t kRecurringLine = 48;
+  std::unordered_map<std::string_view, std::string> recurring;  // views of `text`
   std::vector<std::string> alone(kLookAhead);
+  std::vector<const std::string*> aloneText(kLookAhead, nullptr);
   std::vector<std::size_t> aloneLine(kLookAhead, SIZE_MAX);
   auto matches = [&](std::size_t i, std::string_view line) {
     if (source[i] == line) return true;
     const std::size_t slot = i % kLookAhead;
     if (aloneLine[slot] != i) {
-      alone[slot].assign(source[i]);
-      normaliser.Run(alone[slot], nullptr);
-      alone[slot].pop_back();  // its closing LF
+      if (source[i].size() <= kRecurringLine) {
+        auto [it, added] = recurring.try_emplace(source[i]);
+        if (added) normaliseAlone(source[i], it->second);
+        aloneText[slot] = &it->second;
+      } else {
+        normaliseAlone(source[i], alone[slot]);
+        aloneText[slot] = &alone[slot];
+      }
       aloneLine[slot] = i;
     }
-    return alone[slot] == line;
+    return *aloneText[slot] == line;
   };
   std::vector<std::size_t> origins;
   origins.reserve(CountByte(normalised, '\n') + 1);

@@ -165,6 +165,15 @@ TEST(BookCheck, PositionsAreThoseOfTheRawFile) {
   ASSERT_NE(f, nullptr) << Codes(findings);
   EXPECT_EQ(f->line, 7);
   EXPECT_EQ(f->column, 24);  // characters, not bytes
+
+  // Short lines that normalisation changes, written again and again between
+  // dropped ones.
+  const std::string recurring = "1\na  b\n\n\na  b\n   \na  b\n\nturn to 2 or to 9\n2\nend\n";
+  findings = Check(recurring);
+  f = FindCode(findings, "link-out-of-range");
+  ASSERT_NE(f, nullptr) << Codes(findings);
+  EXPECT_EQ(f->line, 9);
+  EXPECT_EQ(f->column, 17);
 }
 
 TEST(BookCheck, TooManyParagraphsForTheBookFile) {
