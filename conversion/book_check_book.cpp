@@ -30,6 +30,7 @@ std::size_t LineIndex::LineOf(std::size_t offset) const {
 LineIndex IndexLines(std::string_view text) {
   LineIndex index;
   index.text = text;
+  index.starts.reserve(CountByte(text, '\n') + 1);
   for (std::size_t start = 0; start < text.size();) {
     index.starts.push_back(start);
     std::size_t lf = text.find('\n', start);
@@ -44,14 +45,16 @@ CheckedBook ReadBook(const ConversionSettings& s) {
   book.settings = &s;
   book.raw = s.rawText;
   book.rawLines = IndexLines(book.raw);
-  // The stages in the order the job runs them.
-  const std::string folded = (s.removeAccents || s.decomposeLigatures)
-                                 ? FoldCharacters(s.rawText, s.removeAccents, s.decomposeLigatures)
-                                 : s.rawText;
+  // The stages in the order the job runs them, each text made anew only
+  // where a later check reads the one before it.
+  const bool folds = s.removeAccents || s.decomposeLigatures;
+  const std::string foldedText = folds ? FoldCharacters(s.rawText, s.removeAccents, s.decomposeLigatures) : "";
+  const std::string_view folded = folds ? std::string_view(foldedText) : std::string_view(s.rawText);
   book.normalised = NormaliseText(folded, s);
   book.normLines = IndexLines(book.normalised);
   book.normToRaw = NormalisedLineOrigins(folded, book.normalised, s);
-  const std::string lucky = InsertLuckMarks(InsertGotoMarks(book.normalised, s.delimiters), s.luckPhrase);
+  std::string lucky = InsertGotoMarks(book.normalised, s.delimiters);
+  InsertLuckMarksInPlace(lucky, s.luckPhrase);
   book.marked = InsertFightMarks(lucky, s.skillWord, s.staminaWord);
   book.markedLines = IndexLines(book.marked);
   book.markedToNorm = FightLineOrigins(lucky, book.marked, s.skillWord, s.staminaWord);

@@ -32,7 +32,7 @@ LineIndex IndexLines(std::string_view text);
 
 struct CheckedBook {
   const ConversionSettings* settings = nullptr;
-  std::string raw;         // the raw text, Windows-1252, as decoded
+  std::string_view raw;    // the raw text, Windows-1252, as decoded: the settings' own
   LineIndex rawLines;      // CR before LF left on the line
   std::string normalised;  // stages 1 and 2
   LineIndex normLines;

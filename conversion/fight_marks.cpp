@@ -634,37 +634,50 @@ std::string FightLogLine(std::string_view text, const ParagraphTable& table, std
   return "Inserted " + NumberText(fightCount) + " Fight marks in paragraphs " + list;
 }
 
+namespace {
+
+// The lines of a text split at LF (with no empty line after a closing LF),
+// read one after another: FightLineOrigins only ever steps forward.
+struct LineWalk {
+  std::string_view text;
+  std::size_t next = 0;  // where the line after `line` starts
+  std::string_view line;
+  void Advance() {
+    const std::size_t lf = next < text.size() ? text.find('\n', next) : kNotFound;
+    const std::size_t end = lf == kNotFound ? text.size() : lf;
+    line = next < text.size() ? text.substr(next, end - next) : std::string_view();
+    next = end + 1;
+  }
+};
+
+std::size_t LineCount(std::string_view text) {
+  return CountByte(text, '\n') + (!text.empty() && text.back() != '\n' ? 1 : 0);
+}
+
+}  // namespace
+
 std::vector<std::size_t> FightLineOrigins(std::string_view text, std::string_view marked, std::string_view skillWord,
                                           std::string_view staminaWord) {
-  auto lines = [](std::string_view t) {
-    std::vector<std::string_view> out;
-    for (std::size_t start = 0; start <= t.size();) {
-      std::size_t lf = t.find('\n', start);
-      if (lf == kNotFound) {
-        if (start < t.size()) out.push_back(t.substr(start));
-        break;
-      }
-      out.push_back(t.substr(start, lf - start));
-      start = lf + 1;
-    }
-    return out;
-  };
-  const std::vector<std::string_view> before = lines(text);
-  const std::vector<std::string_view> after = lines(marked);
+  const std::size_t beforeCount = LineCount(text), afterCount = LineCount(marked);
   const std::string header = skillWord.empty() || staminaWord.empty()
                                  ? std::string()
                                  : UpperText(skillWord) + " " + UpperText(staminaWord);
   std::vector<std::size_t> origins;
-  origins.reserve(after.size());
-  std::size_t i = 0;
-  for (std::size_t j = 0; j < after.size(); ++j) {
+  origins.reserve(afterCount);
+  LineWalk before{text, 0, {}}, after{marked, 0, {}};
+  before.Advance();
+  std::size_t i = 0;  // the line of `before`
+  for (std::size_t j = 0; j < afterCount; ++j) {
+    after.Advance();
     // A header line is dropped unless it opens the text (no LF before it).
-    while (i > 0 && i + 1 < before.size() && before[i] != after[j] && !header.empty() &&
-           IsHeaderLine(before[i], header)) {
+    while (i > 0 && i + 1 < beforeCount && before.line != after.line && !header.empty() &&
+           IsHeaderLine(before.line, header)) {
       ++i;
+      before.Advance();
     }
-    origins.push_back(std::min(i, before.empty() ? 0 : before.size() - 1));
+    origins.push_back(std::min(i, beforeCount == 0 ? 0 : beforeCount - 1));
     ++i;
+    before.Advance();
   }
   return origins;
 }
