@@ -901,22 +901,27 @@ std::string NormaliseText(std::string_view text, const ConversionSettings& setti
 
 std::vector<std::size_t> NormalisedLineOrigins(std::string_view text, std::string_view normalised,
                                                const ConversionSettings& settings) {
-  std::vector<std::string_view> source;
-  for (std::size_t start = 0; start <= text.size();) {
-    std::size_t lf = text.find('\n', start);
-    std::size_t end = lf == std::string_view::npos ? text.size() : lf;
-    std::string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);  // CR LF is one line break
-    source.push_back(line);
-    if (lf == std::string_view::npos) break;
-    start = lf + 1;
-  }
   // A bounded look-ahead keeps the matching linear when lines differ.
   constexpr std::size_t kLookAhead = 64;
+  // Lines are only ever looked at within the look-ahead of the next one to
+  // match, so rings of that many slots hold every source line still wanted
+  // and its form alone; the source lines are read as the look-ahead reaches them.
+  const std::size_t sourceCount = CountByte(text, '\n') + 1;  // an empty line after a closing LF too
+  std::vector<std::string_view> sourceRing(kLookAhead);
+  std::size_t sourceRead = 0, readFrom = 0;
+  auto source = [&](std::size_t i) {
+    for (; sourceRead <= i; ++sourceRead) {
+      const std::size_t lf = text.find('\n', readFrom);
+      const std::size_t end = lf == std::string_view::npos ? text.size() : lf;
+      std::string_view line = text.substr(readFrom, end - readFrom);
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);  // CR LF is one line break
+      sourceRing[sourceRead % kLookAhead] = line;
+      readFrom = end + 1;
+    }
+    return sourceRing[i % kLookAhead];
+  };
   // Each source line as normalisation leaves it when it stands alone, made
-  // only for lines that normalisation changes or drops.  Lines are only ever
-  // looked at within the look-ahead of the next one to match, so a ring of
-  // that many slots holds every line still wanted.
+  // only for lines that normalisation changes or drops.
   Normaliser normaliser(settings);
   auto normaliseAlone = [&normaliser](std::string_view line, std::string& out) {
     out.assign(line);
@@ -931,15 +936,16 @@ std::vector<std::size_t> NormalisedLineOrigins(std::string_view text, std::strin
   std::vector<const std::string*> aloneText(kLookAhead, nullptr);
   std::vector<std::size_t> aloneLine(kLookAhead, SIZE_MAX);
   auto matches = [&](std::size_t i, std::string_view line) {
-    if (source[i] == line) return true;
+    const std::string_view written = source(i);
+    if (written == line) return true;
     const std::size_t slot = i % kLookAhead;
     if (aloneLine[slot] != i) {
-      if (source[i].size() <= kRecurringLine) {
-        auto [it, added] = recurring.try_emplace(source[i]);
-        if (added) normaliseAlone(source[i], it->second);
+      if (written.size() <= kRecurringLine) {
+        auto [it, added] = recurring.try_emplace(written);
+        if (added) normaliseAlone(written, it->second);
         aloneText[slot] = &it->second;
       } else {
-        normaliseAlone(source[i], alone[slot]);
+        normaliseAlone(written, alone[slot]);
         aloneText[slot] = &alone[slot];
       }
       aloneLine[slot] = i;
@@ -949,7 +955,7 @@ std::vector<std::size_t> NormalisedLineOrigins(std::string_view text, std::strin
   std::vector<std::size_t> origins;
   origins.reserve(CountByte(normalised, '\n') + 1);
   std::size_t next = 0;
-  const std::size_t last = source.size() - 1;
+  const std::size_t last = sourceCount - 1;
   for (std::size_t start = 0; start < normalised.size();) {
     std::size_t lf = normalised.find('\n', start);
     std::size_t end = lf == std::string_view::npos ? normalised.size() : lf;
@@ -957,8 +963,8 @@ std::vector<std::size_t> NormalisedLineOrigins(std::string_view text, std::strin
     // From the last source line on, a match and a miss both give the last line.
     std::size_t match = std::min(next, last);
     if (next < last) {
-      while (match < source.size() && match < next + kLookAhead && !matches(match, line)) ++match;
-      if (match >= source.size() || match >= next + kLookAhead) match = next;
+      while (match < sourceCount && match < next + kLookAhead && !matches(match, line)) ++match;
+      if (match >= sourceCount || match >= next + kLookAhead) match = next;
     }
     origins.push_back(match);
     next = match + 1;
