@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <future>
 #include <iterator>
+#include <system_error>
 
 #include "conversion/fight_marks.h"
 #include "conversion/goto_marks.h"
@@ -51,8 +53,17 @@ CheckedBook ReadBook(const ConversionSettings& s) {
   const std::string foldedText = folds ? FoldCharacters(s.rawText, s.removeAccents, s.decomposeLigatures) : "";
   const std::string_view folded = folds ? std::string_view(foldedText) : std::string_view(s.rawText);
   book.normalised = NormaliseText(folded, s);
+  // The line map of the normalisation costs about as much as the stages
+  // after it, which do not read it: it is made beside them when a thread can
+  // be had.
+  auto mapNormalisedLines = [&] { return NormalisedLineOrigins(folded, book.normalised, s); };
+  std::future<std::vector<std::size_t>> normToRaw;
+  try {
+    normToRaw = std::async(std::launch::async, mapNormalisedLines);
+  } catch (const std::system_error&) {
+    book.normToRaw = mapNormalisedLines();
+  }
   book.normLines = IndexLines(book.normalised);
-  book.normToRaw = NormalisedLineOrigins(folded, book.normalised, s);
   std::string lucky = InsertGotoMarks(book.normalised, s.delimiters);
   InsertLuckMarksInPlace(lucky, s.luckPhrase);
   book.marked = InsertFightMarks(lucky, s.skillWord, s.staminaWord);
@@ -68,6 +79,7 @@ CheckedBook ReadBook(const ConversionSettings& s) {
     }
   }
   book.delimiters = ParseDelimiterList(s.delimiters);
+  if (normToRaw.valid()) book.normToRaw = normToRaw.get();
   return book;
 }
 

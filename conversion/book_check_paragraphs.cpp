@@ -40,7 +40,8 @@ std::optional<std::int64_t> NearMissNumber(std::string_view line) {
   trim();
   if (!s.empty() && s.front() == '\xA7') s.remove_prefix(1);  // §
   trim();
-  const std::string upper = UpperText(s);
+  // Only the start of the line can hold a word below and its blank.
+  const std::string upper = UpperText(s.substr(0, 11));
   for (std::string_view word : {"SECTION", "PARAGRAPH", "PARAGRAPHE"}) {
     if (StartsWithWord(upper, word)) {
       s.remove_prefix(word.size());
@@ -130,16 +131,16 @@ void OrderAndDuplicates(const ParagraphFacts& p, std::vector<Finding>& findings)
                                     [](std::int64_t v, const auto& s) { return v < s.second; });
       const std::string before = after == book.starts.begin() ? "0" : NumberText(std::prev(after)->second);
       findings.push_back(FindingAt(book, rawLine, digits, Severity::Error, "paragraph-out-of-order",
-                                   "paragraph " + digits + " stands before paragraph " + before +
-                                       ", the last one found below it, so the search passes over it",
-                                   "move paragraph " + digits + " after paragraph " + before));
+                                   Joined({"paragraph ", digits, " stands before paragraph ", before,
+                                           ", the last one found below it, so the search passes over it"}),
+                                   Joined({"move paragraph ", digits, " after paragraph ", before})));
       continue;
     }
     if (NumberLineOffset(book, n) == static_cast<std::size_t>(offset)) continue;
     const std::size_t firstLine = RawLineOfMarked(book, NumberLineOffset(book, n)) + 1;
     findings.push_back(FindingAt(book, rawLine, digits, Severity::Warning, "paragraph-duplicate",
-                                 "a second line holding only " + digits + "; paragraph " + digits +
-                                     " starts at line " + NumberText(static_cast<std::int64_t>(firstLine))));
+                                 Joined({"a second line holding only ", digits, "; paragraph ", digits,
+                                         " starts at line ", NumberText(static_cast<std::int64_t>(firstLine))})));
   }
 }
 

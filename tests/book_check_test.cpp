@@ -58,6 +58,7 @@ TEST(BookCheck, ReportsEachFaultWhereItWasWritten) {
       {"paragraph-near-miss", "1\nturn to 2\n## 2\nturn to 3\n3\nend\n", 3, 4, Severity::Error},
       {"paragraph-near-miss", "1\nturn to 2\n**2**\nturn to 3\n3\nend\n", 3, 3, Severity::Error},
       {"paragraph-near-miss", "1\nturn to 2\nSection 2\nturn to 3\n3\nend\n", 3, 9, Severity::Error},
+      {"paragraph-near-miss", "1\nturn to 2\nParagraphe 2\nturn to 3\n3\nend\n", 3, 12, Severity::Error},
       {"paragraph-near-miss", "1\nturn to 2\n\xC2\xA7" "2\nturn to 3\n3\nend\n", 3, 2, Severity::Error},
       {"paragraph-glued", "1\nturn to 2\n2\nrendez-vous to 84.3\n4\nturn to 1\n", 4, 19, Severity::Error},
       {"paragraph-glued", "1\nturn to 2\n2\nvous rendant to 4).3\n4\nturn to 1\n", 4, 20, Severity::Error},
