@@ -1,5 +1,6 @@
 // Fight and luck checks: enemies and luck tests that got no mark.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include "conversion/book_check_book.h"
@@ -214,10 +215,18 @@ void CheckLuck(const CheckedBook& book, std::vector<Finding>& findings) {
   const std::string_view text = book.normalised;
   const std::vector<std::size_t>& starts = book.normLines.starts;
   const std::uint32_t* next = automaton.next.data();
+  // Before a match has begun, only a byte that opens the key moves the
+  // automaton: the others are passed over without it.
+  std::array<bool, 256> opens{};
+  for (int b = 0; b < 256; ++b) opens[static_cast<std::size_t>(b)] = next[b] != 0;
   LooseMatches matches;
   std::size_t line = 0;
   std::uint32_t state = 0;
   for (std::size_t p = 0; p < text.size(); ++p) {
+    if (state == 0) {
+      while (p < text.size() && !opens[static_cast<unsigned char>(text[p])]) ++p;
+      if (p == text.size()) break;
+    }
     state = next[std::size_t{state} * 256 + static_cast<unsigned char>(text[p])];
     if (state != automaton.full) continue;
     state = 0;
