@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 
 #include "text/byte_words.h"
@@ -899,6 +902,49 @@ std::string NormaliseText(std::string_view text, const ConversionSettings& setti
   return out;
 }
 
+namespace {
+
+// A line as normalisation leaves it when it stands alone.
+void NormaliseLineAlone(Normaliser& normaliser, std::string_view line, std::string& out) {
+  out.assign(line);
+  normaliser.Run(out, nullptr);
+  out.pop_back();  // its closing LF
+}
+
+// The source lines from `first` on, normalised alone on a thread of their
+// own while the matching works through the lines before them; lines[0,
+// ready) are made, and each is left alone once it is.
+struct LinesAhead {
+  std::size_t first = 0;
+  std::vector<std::string> lines;
+  std::atomic<std::size_t> ready{0};
+  std::atomic<bool> stop{false};  // the matching needs no more
+};
+
+void NormaliseLinesAhead(std::string_view text, const ConversionSettings& settings, LinesAhead& ahead) {
+  try {
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < ahead.first; ++i) {
+      if (i % 1024 == 0 && ahead.stop.load(std::memory_order_relaxed)) return;
+      from = text.find('\n', from) + 1;
+    }
+    Normaliser normaliser(settings);
+    for (std::size_t j = 0; j < ahead.lines.size() && !ahead.stop.load(std::memory_order_relaxed); ++j) {
+      const std::size_t lf = text.find('\n', from);
+      const std::size_t end = lf == std::string_view::npos ? text.size() : lf;
+      std::string_view line = text.substr(from, end - from);
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      NormaliseLineAlone(normaliser, line, ahead.lines[j]);
+      ahead.ready.store(j + 1, std::memory_order_release);
+      from = end + 1;
+    }
+  } catch (...) {
+    // The matching makes the lines this did not.
+  }
+}
+
+}  // namespace
+
 std::vector<std::size_t> NormalisedLineOrigins(std::string_view text, std::string_view normalised,
                                                const ConversionSettings& settings) {
   // A bounded look-ahead keeps the matching linear when lines differ.
@@ -924,10 +970,31 @@ std::vector<std::size_t> NormalisedLineOrigins(std::string_view text, std::strin
   // only for lines that normalisation changes or drops.
   Normaliser normaliser(settings);
   auto normaliseAlone = [&normaliser](std::string_view line, std::string& out) {
-    out.assign(line);
-    normaliser.Run(out, nullptr);
-    out.pop_back();  // its closing LF
+    NormaliseLineAlone(normaliser, line, out);
   };
+  // In a large book the second half of the lines is normalised beside the
+  // matching, which then mostly finds them made when it gets there.
+  constexpr std::size_t kLinesWorthAThread = 8192;
+  LinesAhead ahead;
+  ahead.first = sourceCount;
+  std::thread helper;
+  if (sourceCount >= kLinesWorthAThread) {
+    ahead.first = sourceCount / 2;
+    ahead.lines.resize(sourceCount - ahead.first);
+    try {
+      helper = std::thread(NormaliseLinesAhead, text, std::cref(settings), std::ref(ahead));
+    } catch (const std::system_error&) {
+      ahead.first = sourceCount;  // no thread to be had: the matching makes every line
+    }
+  }
+  struct StopHelper {
+    LinesAhead& ahead;
+    std::thread& helper;
+    ~StopHelper() {
+      ahead.stop.store(true, std::memory_order_relaxed);
+      if (helper.joinable()) helper.join();
+    }
+  } stopHelper{ahead, helper};
   // Short lines recur (blank lines, table rows, enemies): each of them is
   // normalised once, however often it is written.
   constexpr std::size_t kRecurringLine = 48;
@@ -940,7 +1007,9 @@ std::vector<std::size_t> NormalisedLineOrigins(std::string_view text, std::strin
     if (written == line) return true;
     const std::size_t slot = i % kLookAhead;
     if (aloneLine[slot] != i) {
-      if (written.size() <= kRecurringLine) {
+      if (i >= ahead.first && i - ahead.first < ahead.ready.load(std::memory_order_acquire)) {
+        aloneText[slot] = &ahead.lines[i - ahead.first];
+      } else if (written.size() <= kRecurringLine) {
         auto [it, added] = recurring.try_emplace(written);
         if (added) normaliseAlone(written, it->second);
         aloneText[slot] = &it->second;

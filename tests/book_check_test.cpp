@@ -177,6 +177,22 @@ TEST(BookCheck, PositionsAreThoseOfTheRawFile) {
   EXPECT_EQ(f->column, 17);
 }
 
+TEST(BookCheck, PositionsInABookLargeEnoughToMapItsLinesOnTwoThreads) {
+  // Every line changed by normalisation and too long to be one that recurs,
+  // each followed by a line that is dropped; faults in both halves.
+  std::string book = "1\n";
+  for (int k = 0; k < 10000; ++k) {
+    book += "The  corridor  goes  on  and  on  into  the  dark  here " + std::to_string(k) + "\n\n";
+    if (k == 7000) book += "turn to 8\n";
+  }
+  book += "turn to 2 or to 9\n2\nend\n";
+  std::string places;
+  for (const Finding& f : Check(book)) {
+    if (f.code == "link-out-of-range") places += NumberText(f.line) + ":" + NumberText(f.column) + " ";
+  }
+  EXPECT_EQ(places, "14004:9 20003:17 ");
+}
+
 TEST(BookCheck, TooManyParagraphsForTheBookFile) {
   std::string book;
   for (int n = 1; n <= kMaxParagraphs + 2; ++n) book += std::to_string(n) + "\nturn to " + std::to_string(n + 1) + "\n";
