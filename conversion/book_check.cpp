@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <future>
+#include <iterator>
 #include <system_error>
 
 #include "conversion/book_check_book.h"
@@ -16,10 +18,25 @@ std::vector<Finding> CheckBook(const ConversionSettings& settings, const std::st
   std::vector<Finding> findings;
   if (fileBytes != nullptr && IsNotText(*fileBytes, findings)) return findings;
   const CheckedBook book = ReadBook(settings);
+  // The families only read the book: the fights and luck and the encoding
+  // are checked beside the paragraphs and links when a thread can be had,
+  // and their findings follow in the same order as one after the other.
+  auto fightsAndEncoding = [&] {
+    std::vector<Finding> found;
+    CheckFightsAndLuck(book, found);
+    if (fileBytes != nullptr) CheckEncoding(*fileBytes, encoding, found);
+    return found;
+  };
+  std::future<std::vector<Finding>> besides;
+  try {
+    besides = std::async(std::launch::async, fightsAndEncoding);
+  } catch (const std::system_error&) {
+    // checked below, after the others
+  }
   CheckParagraphs(book, findings);
   CheckLinks(book, findings);
-  CheckFightsAndLuck(book, findings);
-  if (fileBytes != nullptr) CheckEncoding(*fileBytes, encoding, findings);
+  std::vector<Finding> found = besides.valid() ? besides.get() : fightsAndEncoding();
+  findings.insert(findings.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
   CheckPictures(book, findings);
   SortFindings(findings);
   return findings;

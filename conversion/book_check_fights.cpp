@@ -162,9 +162,10 @@ LooseKeyAutomaton MakeLooseKeyAutomaton(std::string_view key) {
   for (std::uint32_t j = 0; j < m; ++j) {
     for (int b = 0; b < 256; ++b) {
       const auto lowered = static_cast<unsigned char>(LowerByte(static_cast<char>(b)));
-      automaton.next[std::size_t{j} * 256 + b] = b == '\n'                           ? 0
-                                                 : IsLooseByte(static_cast<char>(lowered)) ? j
-                                                                                          : step[std::size_t{j} * 256 + lowered];
+      std::uint32_t to = step[std::size_t{j} * 256 + lowered];
+      if (IsLooseByte(static_cast<char>(lowered))) to = j;  // passed over
+      if (b == '\n') to = 0;
+      automaton.next[std::size_t{j} * 256 + static_cast<std::size_t>(b)] = to;
     }
   }
   return automaton;
