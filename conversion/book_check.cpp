@@ -57,10 +57,29 @@ void SortFindings(std::vector<Finding>& findings) {
   std::vector<Key> keys;
   keys.reserve(findings.size());
   for (std::size_t i = 0; i < findings.size(); ++i) keys.push_back({findings[i].line, findings[i].column, i});
-  std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+  auto keyBefore = [](const Key& a, const Key& b) {
     if (a.line != b.line) return a.line < b.line;
     return a.column != b.column ? a.column < b.column : a.index < b.index;
-  });
+  };
+  // Each family reports in the order of the text, so the keys are a few
+  // sorted runs: neighbouring runs are merged until one is left.
+  std::vector<std::size_t> runStarts = {0};
+  for (std::size_t i = 1; i < keys.size(); ++i) {
+    if (keyBefore(keys[i], keys[i - 1])) runStarts.push_back(i);
+  }
+  runStarts.push_back(keys.size());
+  while (runStarts.size() > 2) {
+    std::vector<std::size_t> merged;
+    std::size_t r = 0;
+    for (; r + 2 < runStarts.size(); r += 2) {
+      std::inplace_merge(keys.begin() + static_cast<std::ptrdiff_t>(runStarts[r]),
+                         keys.begin() + static_cast<std::ptrdiff_t>(runStarts[r + 1]),
+                         keys.begin() + static_cast<std::ptrdiff_t>(runStarts[r + 2]), keyBefore);
+      merged.push_back(runStarts[r]);
+    }
+    for (; r < runStarts.size(); ++r) merged.push_back(runStarts[r]);  // a run left over, and the end
+    runStarts = std::move(merged);
+  }
   // Each finding is moved once, along the cycles of the permutation, in
   // place: a second vector would be fresh memory to fault in.
   std::vector<bool> placed(findings.size(), false);

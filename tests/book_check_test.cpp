@@ -327,19 +327,31 @@ TEST(BookCheck, TextFormSortedByPlaceWithHints) {
 }
 
 TEST(BookCheck, SortKeepsTheOrderOfFindingsAtOnePlace) {
-  // Ties at several places, findings that move in cycles and one that stays.
-  std::vector<Finding> findings;
-  for (auto [line, column, message] : std::vector<std::tuple<int, int, std::string>>{
-           {3, 1, "a"}, {1, 2, "b"}, {3, 1, "c"}, {0, 0, "d"}, {1, 2, "e"}, {2, 5, "f"}, {1, 1, "g"}, {3, 1, "h"}}) {
-    findings.push_back({line, column, Severity::Error, "code", message, "hint " + message});
+  using Place = std::tuple<int, int, std::string>;  // line, column, message
+  const struct {
+    std::vector<Place> findings;
+    std::string order;
+  } cases[] = {
+      // Ties at several places, four runs in order, a finding that stays.
+      {{{3, 1, "a"}, {1, 2, "b"}, {3, 1, "c"}, {0, 0, "d"}, {1, 2, "e"}, {2, 5, "f"}, {1, 1, "g"}, {3, 1, "h"}},
+       "dgbefach"},
+      // Three runs: one is left over after the first merges.
+      {{{2, 1, "a"}, {1, 1, "b"}, {3, 1, "c"}, {0, 0, "d"}, {5, 5, "e"}}, "dbace"},
+      {{{1, 1, "a"}, {1, 1, "b"}, {2, 1, "c"}}, "abc"},
+  };
+  for (const auto& c : cases) {
+    std::vector<Finding> findings;
+    for (const auto& [line, column, message] : c.findings) {
+      findings.push_back({line, column, Severity::Error, "code", message, "hint " + message});
+    }
+    SortFindings(findings);
+    std::string order;
+    for (const Finding& f : findings) {
+      order += f.message;
+      EXPECT_EQ(f.hint, "hint " + f.message);
+    }
+    EXPECT_EQ(order, c.order);
   }
-  SortFindings(findings);
-  std::string order;
-  for (const Finding& f : findings) {
-    order += f.message;
-    EXPECT_EQ(f.hint, "hint " + f.message);
-  }
-  EXPECT_EQ(order, "dgbefach");
 }
 
 TEST(BookCheck, CheckFileIsWrittenOrRemoved) {
