@@ -996,8 +996,11 @@ std::vector<std::size_t> NormalisedLineOrigins(std::string_view text, std::strin
     }
   } stopHelper{ahead, helper};
   // Short lines recur (blank lines, table rows, enemies): each of them is
-  // normalised once, however often it is written.
+  // normalised once, however often it is written.  The first few thousand
+  // kept are enough for that, and a book of short lines that never recur
+  // does not keep a copy of each.
   constexpr std::size_t kRecurringLine = 48;
+  constexpr std::size_t kRecurringKept = 4096;
   std::unordered_map<std::string_view, std::string> recurring;  // views of `text`
   std::vector<std::string> alone(kLookAhead);
   std::vector<const std::string*> aloneText(kLookAhead, nullptr);
@@ -1009,13 +1012,16 @@ std::vector<std::size_t> NormalisedLineOrigins(std::string_view text, std::strin
     if (aloneLine[slot] != i) {
       if (i >= ahead.first && i - ahead.first < ahead.ready.load(std::memory_order_acquire)) {
         aloneText[slot] = &ahead.lines[i - ahead.first];
-      } else if (written.size() <= kRecurringLine) {
-        auto [it, added] = recurring.try_emplace(written);
-        if (added) normaliseAlone(written, it->second);
-        aloneText[slot] = &it->second;
       } else {
-        normaliseAlone(written, alone[slot]);
-        aloneText[slot] = &alone[slot];
+        const auto kept = written.size() <= kRecurringLine ? recurring.find(written) : recurring.end();
+        if (kept != recurring.end()) {
+          aloneText[slot] = &kept->second;
+        } else {
+          const bool keep = written.size() <= kRecurringLine && recurring.size() < kRecurringKept;
+          std::string& made = keep ? recurring[written] : alone[slot];
+          normaliseAlone(written, made);
+          aloneText[slot] = &made;
+        }
       }
       aloneLine[slot] = i;
     }
