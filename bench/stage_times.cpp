@@ -21,6 +21,7 @@
 #include "bench/book_generators.h"
 #include "conversion/bitmaps.h"
 #include "conversion/book_file.h"
+#include "conversion/conversion_job.h"
 #include "conversion/engine_source.h"
 #include "conversion/fight_marks.h"
 #include "conversion/goto_marks.h"
@@ -76,18 +77,11 @@ void TimeStages(const BookShapeInfo& shape, std::size_t bytes, const std::string
   Timed(out, "normalise", [&] { NormaliseTextInPlace(text, settings, &warnings); });
   Timed(out, "goto", [&] { text = InsertGotoMarks(text, settings.delimiters); });
   Timed(out, "luck", [&] { InsertLuckMarksInPlace(text, settings.luckPhrase); });
-  Timed(out, "fight", [&] {
-    InsertFightMarksInPlace(text, settings.skillWord, settings.staminaWord);
-    fights = static_cast<std::int64_t>(CountByte(text, '^'));
-  });
+  Timed(out, "fight", [&] { InsertFightMarksInPlace(text, settings.skillWord, settings.staminaWord); });
   progress.last = -1;
   Timed(out, "format", [&] { FormatForScreenInPlace(text, &progress); });
   Timed(out, "paragraphs", [&] { table = FindParagraphs(text); });
-  Timed(out, "logs", [&] {
-    log = ParagraphLogLines(table, text);
-    log.push_back(LuckLogLine(text));
-    log.push_back(FightLogLine(text, table, fights));
-  });
+  Timed(out, "logs", [&] { log = MarkLogLines(table, text, fights); });
   Timed(out, "bitmaps", [&] {
     IntegrateBitmaps(text, table, folder + std::string(kBenchBookCode) + "/", log);
   });

@@ -88,10 +88,23 @@ std::size_t RawLineOfNorm(const CheckedBook& book, std::size_t normLine) {
   return book.normToRaw[std::min(normLine, book.normToRaw.size() - 1)];
 }
 
+namespace {
+
+// An offset of the marked text, one past its end taken as its last byte.
+std::size_t WithinMarked(const CheckedBook& book, std::size_t offset) {
+  return std::min(offset, book.marked.empty() ? 0 : book.marked.size() - 1);
+}
+
+std::size_t NormLineOfMarkedLine(const CheckedBook& book, std::size_t markedLine) {
+  if (book.markedToNorm.empty()) return 0;
+  return book.markedToNorm[std::min(markedLine, book.markedToNorm.size() - 1)];
+}
+
+}  // namespace
+
 std::size_t NormLineOfMarked(const CheckedBook& book, std::size_t offset) {
   if (book.markedToNorm.empty()) return 0;
-  std::size_t line = book.markedLines.LineOf(std::min(offset, book.marked.empty() ? 0 : book.marked.size() - 1));
-  return book.markedToNorm[std::min(line, book.markedToNorm.size() - 1)];
+  return NormLineOfMarkedLine(book, book.markedLines.LineOf(WithinMarked(book, offset)));
 }
 
 std::size_t RawLineOfMarked(const CheckedBook& book, std::size_t offset) {
@@ -99,11 +112,10 @@ std::size_t RawLineOfMarked(const CheckedBook& book, std::size_t offset) {
 }
 
 std::size_t MarkedLineWalk::RawLineAt(std::size_t offset) {
-  if (book->markedToNorm.empty()) return RawLineOfNorm(*book, 0);
   const std::vector<std::size_t>& starts = book->markedLines.starts;
-  offset = std::min(offset, book->marked.empty() ? 0 : book->marked.size() - 1);
+  offset = WithinMarked(*book, offset);
   while (markedLine + 1 < starts.size() && starts[markedLine + 1] <= offset) ++markedLine;
-  return RawLineOfNorm(*book, book->markedToNorm[std::min(markedLine, book->markedToNorm.size() - 1)]);
+  return RawLineOfNorm(*book, NormLineOfMarkedLine(*book, markedLine));
 }
 
 Finding FindingAt(const CheckedBook& book, std::size_t rawLine, std::string_view needle, Severity severity,

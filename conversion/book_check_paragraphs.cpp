@@ -40,9 +40,11 @@ std::optional<std::int64_t> NearMissNumber(std::string_view line) {
   trim();
   if (!s.empty() && s.front() == '\xA7') s.remove_prefix(1);  // §
   trim();
-  // Only the start of the line can hold a word below and its blank.
-  const std::string upper = UpperText(s.substr(0, 11));
-  for (std::string_view word : {"SECTION", "PARAGRAPH", "PARAGRAPHE"}) {
+  constexpr std::string_view kWords[] = {"SECTION", "PARAGRAPH", "PARAGRAPHE"};
+  constexpr std::size_t kLongestWord = std::ranges::max(kWords, {}, &std::string_view::size).size();
+  // Only the start of the line can hold one of the words and the byte after it.
+  const std::string upper = UpperText(s.substr(0, kLongestWord + 1));
+  for (std::string_view word : kWords) {
     if (StartsWithWord(upper, word)) {
       s.remove_prefix(word.size());
       break;

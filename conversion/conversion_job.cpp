@@ -119,15 +119,7 @@ bool PlaceParagraphs(Job& job, const ConversionSettings& s, std::string& text, P
   table = FindParagraphs(text);
   r.npar = ParagraphCount(table);
   r.missing = table.missing;
-  // The three kinds of mark are counted in one pass over the book.  The
-  // screen format only turned blanks into LFs, so the fights are those that
-  // the fight stage left.
-  const auto [gotoMarks, luckMarks, fightMarks] = CountEachByteWide(text, std::array<char, 3>{'>', '<', '^'});
-  r.fightCount = static_cast<std::int64_t>(fightMarks);
-  for (std::string& line : ParagraphLogLines(table, gotoMarks)) log.push_back(std::move(line));
-  log.push_back(LuckLogLine(luckMarks));
-  // With no "^" in the text, the walk over them has nothing to find.
-  log.push_back(FightLogLine(fightMarks == 0 ? std::string_view() : std::string_view(text), table, r.fightCount));
+  for (std::string& line : MarkLogLines(table, text, r.fightCount)) log.push_back(std::move(line));
 
   if (!job.Enter(ConversionStage::Bitmaps, "Integrate bitmaps...")) return false;
   std::string bitmapFolder = OutputFolder(s.inputPath) + Windows1252ToUtf8(s.bookCode) + kPathSeparator;
@@ -296,6 +288,18 @@ OutputPaths ConversionOutputPaths(const ConversionSettings& settings) {
   paths.ldv = paths.folder + Windows1252ToUtf8(BookFileName(code));
   paths.check = paths.folder + Windows1252ToUtf8(code) + ".check.txt";
   return paths;
+}
+
+std::vector<std::string> MarkLogLines(const ParagraphTable& table, std::string_view text, std::int64_t& fightCount) {
+  // The screen format only turned blanks into LFs, so the fights are those
+  // that the fight stage left.
+  const auto [gotoMarks, luckMarks, fightMarks] = CountEachByteWide(text, std::array<char, 3>{'>', '<', '^'});
+  fightCount = static_cast<std::int64_t>(fightMarks);
+  std::vector<std::string> lines = ParagraphLogLines(table, gotoMarks);
+  lines.push_back(LuckLogLine(luckMarks));
+  // With no "^" in the text, the walk over them has nothing to find.
+  lines.push_back(FightLogLine(fightMarks == 0 ? std::string_view() : text, table, fightCount));
+  return lines;
 }
 
 void RunConversion(ConversionSettings settings, const ConversionSink& sink, const JobOptions& options) {

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "conversion/build_log.h"
@@ -82,6 +83,12 @@ struct OutputPaths {
 
 // The names are made from the Windows-1252 book code; paths are UTF-8.
 OutputPaths ConversionOutputPaths(const ConversionSettings& settings);
+
+// The log's lines of the marks in the formatted book text, as the job writes
+// them after finding the paragraphs: the paragraph lines, then the luck and
+// fight lines.  The three kinds of mark are counted in one pass over the
+// text; `fightCount` receives the number of fights.
+std::vector<std::string> MarkLogLines(const ParagraphTable& table, std::string_view text, std::int64_t& fightCount);
 
 // The job, for a worker thread: ends by handing the results to sink.done.
 void RunConversion(ConversionSettings settings, const ConversionSink& sink, const JobOptions& options = {});

@@ -201,7 +201,7 @@ std::string InsertGotoMarksOnePass(std::string_view text, const std::vector<std:
   }
   for (; j < text.size(); ++j) markOnePlace(j);
   // The rest, a cache-sized piece at a time.
-  while (done < text.size()) copy(std::min<std::size_t>(text.size() - done, 64 * 1024));
+  while (done < text.size()) copy(std::min(text.size() - done, GrowingText::kPiece));
   return out.Take(written);
 }
 

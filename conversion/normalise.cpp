@@ -816,7 +816,7 @@ std::string FoldCharacters(std::string_view text, bool removeAccents, bool decom
   }
   // Written in pieces of input of at most kPiece bytes, each with room for
   // twice its size and the byte that a one-byte fold writes after itself.
-  constexpr std::size_t kPiece = 64 * 1024;
+  constexpr std::size_t kPiece = GrowingText::kPiece;
   GrowingText out(size + 1);
   char* base = out.Room(0, 0);
   char* o = base;
@@ -911,6 +911,22 @@ void NormaliseLineAlone(Normaliser& normaliser, std::string_view line, std::stri
   out.pop_back();  // its closing LF
 }
 
+// The lines of a source text one after another, CR LF taken as one line
+// break; a closing LF is followed by one empty line more.
+struct SourceLineReader {
+  std::string_view text;
+  std::size_t from = 0;  // where the next line starts
+
+  std::string_view Next() {
+    const std::size_t lf = text.find('\n', from);
+    const std::size_t end = lf == std::string_view::npos ? text.size() : lf;
+    std::string_view line = text.substr(from, end - from);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    from = end + 1;
+    return line;
+  }
+};
+
 // The source lines from `first` on, normalised alone on a thread of their
 // own while the matching works through the lines before them; lines[0,
 // ready) are made, and each is left alone once it is.
@@ -923,20 +939,15 @@ struct LinesAhead {
 
 void NormaliseLinesAhead(std::string_view text, const ConversionSettings& settings, LinesAhead& ahead) {
   try {
-    std::size_t from = 0;
+    SourceLineReader reader{text};
     for (std::size_t i = 0; i < ahead.first; ++i) {
       if (i % 1024 == 0 && ahead.stop.load(std::memory_order_relaxed)) return;
-      from = text.find('\n', from) + 1;
+      reader.Next();
     }
     Normaliser normaliser(settings);
     for (std::size_t j = 0; j < ahead.lines.size() && !ahead.stop.load(std::memory_order_relaxed); ++j) {
-      const std::size_t lf = text.find('\n', from);
-      const std::size_t end = lf == std::string_view::npos ? text.size() : lf;
-      std::string_view line = text.substr(from, end - from);
-      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-      NormaliseLineAlone(normaliser, line, ahead.lines[j]);
+      NormaliseLineAlone(normaliser, reader.Next(), ahead.lines[j]);
       ahead.ready.store(j + 1, std::memory_order_release);
-      from = end + 1;
     }
   } catch (...) {
     // The matching makes the lines this did not.
@@ -954,24 +965,15 @@ std::vector<std::size_t> NormalisedLineOrigins(std::string_view text, std::strin
   // and its form alone; the source lines are read as the look-ahead reaches them.
   const std::size_t sourceCount = CountByte(text, '\n') + 1;  // an empty line after a closing LF too
   std::vector<std::string_view> sourceRing(kLookAhead);
-  std::size_t sourceRead = 0, readFrom = 0;
+  SourceLineReader reader{text};
+  std::size_t sourceRead = 0;
   auto source = [&](std::size_t i) {
-    for (; sourceRead <= i; ++sourceRead) {
-      const std::size_t lf = text.find('\n', readFrom);
-      const std::size_t end = lf == std::string_view::npos ? text.size() : lf;
-      std::string_view line = text.substr(readFrom, end - readFrom);
-      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);  // CR LF is one line break
-      sourceRing[sourceRead % kLookAhead] = line;
-      readFrom = end + 1;
-    }
+    for (; sourceRead <= i; ++sourceRead) sourceRing[sourceRead % kLookAhead] = reader.Next();
     return sourceRing[i % kLookAhead];
   };
   // Each source line as normalisation leaves it when it stands alone, made
   // only for lines that normalisation changes or drops.
   Normaliser normaliser(settings);
-  auto normaliseAlone = [&normaliser](std::string_view line, std::string& out) {
-    NormaliseLineAlone(normaliser, line, out);
-  };
   // In a large book the second half of the lines is normalised beside the
   // matching, which then mostly finds them made when it gets there.
   constexpr std::size_t kLinesWorthAThread = 8192;
@@ -1019,7 +1021,7 @@ std::vector<std::size_t> NormalisedLineOrigins(std::string_view text, std::strin
         } else {
           const bool keep = written.size() <= kRecurringLine && recurring.size() < kRecurringKept;
           std::string& made = keep ? recurring[written] : alone[slot];
-          normaliseAlone(written, made);
+          NormaliseLineAlone(normaliser, written, made);
           aloneText[slot] = &made;
         }
       }

@@ -53,22 +53,20 @@ inline std::uint64_t BytesEqual(std::uint64_t word, unsigned char b) {
 // is a digit 1 to 9.  Exact per byte: the sums stay within each byte.
 inline std::uint64_t NonZeroDigitBytes(std::uint64_t word) {
   constexpr std::uint64_t kLows = 0x7F7F7F7F7F7F7F7FULL;
-  constexpr std::uint64_t kHighs = kHighBitOfEachByte;
   const std::uint64_t low = word & kLows;
   const std::uint64_t atLeastOne = low + 0x4F4F4F4F4F4F4F4FULL;   // high bit: low >= '1'
   const std::uint64_t pastNine = low + 0x4646464646464646ULL;     // high bit: low > '9'
-  return atLeastOne & ~pastNine & ~word & kHighs;
+  return atLeastOne & ~pastNine & ~word & kHighBitOfEachByte;
 }
 
 // The high bit of each byte of the result is set where that byte of `word`
 // is not a digit 0 to 9.
 inline std::uint64_t NonDigitBytes(std::uint64_t word) {
   constexpr std::uint64_t kLows = 0x7F7F7F7F7F7F7F7FULL;
-  constexpr std::uint64_t kHighs = kHighBitOfEachByte;
   const std::uint64_t low = word & kLows;
   const std::uint64_t atLeastZero = low + 0x5050505050505050ULL;  // high bit: low >= '0'
   const std::uint64_t pastNine = low + 0x4646464646464646ULL;     // high bit: low > '9'
-  return (~atLeastZero | pastNine | word) & kHighs;
+  return (~atLeastZero | pastNine | word) & kHighBitOfEachByte;
 }
 
 // The index (0 to 7) of the first byte marked in a non-zero BytesEqual result.

@@ -137,7 +137,7 @@ std::string Utf8ToWindows1252(std::string_view utf8) {
   // Every character read gives one byte, so the input's size is enough; the
   // output is lengthened piece by piece, each piece of input at most its own
   // size of output (and a character that runs past its end, one byte more).
-  constexpr std::size_t kPiece = 64 * 1024;
+  constexpr std::size_t kPiece = GrowingText::kPiece;
   GrowingText out(utf8.size());
   const char* in = utf8.data();
   const std::size_t size = utf8.size();

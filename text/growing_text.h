@@ -13,6 +13,10 @@ namespace tw {
 
 class GrowingText {
  public:
+  // How far ahead the text is lengthened: writers that work piece by piece
+  // use the same size.
+  static constexpr std::size_t kPiece = 64 * 1024;
+
   // `expected` is reserved, so the bytes move only if the text outgrows it;
   // the part never written costs no memory.
   explicit GrowingText(std::size_t expected) { text_.reserve(expected); }
@@ -38,7 +42,6 @@ class GrowingText {
   }
 
  private:
-  static constexpr std::size_t kPiece = 64 * 1024;
   std::string text_;
 };
 

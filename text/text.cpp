@@ -309,7 +309,6 @@ constexpr Preimages kLowerPreimages = MakePreimages(kLower);
 const CaseTable& TableOf(bool upper) { return upper ? kUpper : kLower; }
 const Preimages& PreimagesOf(bool upper) { return upper ? kUpperPreimages : kLowerPreimages; }
 
-
 // A byte of a pattern is matched in either of the bytes that map to it by
 // setting the bits in which they differ before comparing: (b | fold) == want.
 // That is exact where they differ in one bit; only the two forms of y differ
