@@ -448,21 +448,31 @@ bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
 }
 
 // The end of an address without the punctuation that follows it in a sentence.
+// The brackets are counted over the address once and the counts kept as its
+// end is cut, so that a long run of closing brackets costs its length alone.
 std::size_t TrimAddressEnd(std::string_view text, std::size_t start, std::size_t end) {
-  static constexpr std::pair<char, char> kPairs[] = {{'(', ')'}, {'[', ']'}, {'{', '}'}};
+  static constexpr std::string_view kOpeners = "([{";
+  static constexpr std::string_view kClosers = ")]}";
+  std::array<std::size_t, 3> opened{};
+  std::array<std::size_t, 3> closed{};
+  bool counted = false;
   while (end > start) {
     char last = text[end - 1];
     if (std::string_view(".,;:!?'").find(last) != std::string_view::npos) {
       --end;
       continue;
     }
-    auto pair = std::find_if(std::begin(kPairs), std::end(kPairs), [&](const auto& p) { return p.second == last; });
-    if (pair == std::end(kPairs)) break;
-    std::string_view address = text.substr(start, end - start);
-    if (std::count(address.begin(), address.end(), pair->first) >=
-        std::count(address.begin(), address.end(), pair->second)) {
-      break;
+    std::size_t kind = kClosers.find(last);
+    if (kind == std::string_view::npos) break;
+    if (!counted) {
+      for (char c : text.substr(start, end - start)) {
+        if (std::size_t k = kOpeners.find(c); k != std::string_view::npos) ++opened[k];
+        if (std::size_t k = kClosers.find(c); k != std::string_view::npos) ++closed[k];
+      }
+      counted = true;
     }
+    if (opened[kind] >= closed[kind]) break;  // it closes a bracket of the address
+    --closed[kind];
     --end;
   }
   return end;

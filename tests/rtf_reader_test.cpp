@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "editors/help_document.h"
 #include "editors/markup_to_rtf.h"
+#include "text/text.h"
 
 namespace tw {
 namespace {
@@ -222,6 +224,88 @@ TEST(RtfReaderTest, FindsWebAddresses) {
     for (const TextRange& range : FindWebAddresses(c.text)) found.push_back(c.text.substr(range.start, range.size));
     EXPECT_EQ(found, c.addresses) << c.text;
   }
+}
+
+// The rule of FindWebAddresses as plainly as it reads: every byte is tried as
+// a start, and the brackets of the address are counted afresh for each
+// closing one that may be cut from its end.
+std::vector<TextRange> AddressesByTheRule(std::string_view text) {
+  const std::vector<std::string_view> prefixes = {"http://", "https://", "ftp://", "file://", "mailto:", "www."};
+  auto ends = [](char c) {
+    auto u = static_cast<unsigned char>(c);
+    return u <= 32 || u == 127 || u == 160 || c == '"' || c == '<' || c == '>';
+  };
+  std::vector<TextRange> found;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    char before = at > 0 ? text[at - 1] : ' ';
+    std::string head = LowerText(text.substr(at, 8));
+    auto prefix = std::find_if(prefixes.begin(), prefixes.end(), [&](std::string_view p) { return head.starts_with(p); });
+    if (IsDigit(before) || UpperByte(before) != LowerByte(before) || prefix == prefixes.end()) {
+      ++at;
+      continue;
+    }
+    std::size_t end = at;
+    while (end < text.size() && !ends(text[end])) ++end;
+    while (end > at) {
+      std::string_view address = text.substr(at, end - at);
+      std::size_t closer = std::string_view(")]}").find(address.back());
+      bool open = closer != std::string_view::npos &&
+                  std::count(address.begin(), address.end(), "([{"[closer]) <
+                      std::count(address.begin(), address.end(), address.back());
+      if (!open && std::string_view(".,;:!?'").find(address.back()) == std::string_view::npos) break;
+      --end;
+    }
+    if (end - at > prefix->size()) {
+      found.push_back({at, end - at});
+      at = end;
+    } else {
+      at += prefix->size();
+    }
+  }
+  return found;
+}
+
+TEST(RtfReaderTest, FindsWebAddressesByTheRuleInAnyText) {
+  const std::vector<std::string> pieces = {"http://", "HTTPS://", "ftp://", "File://", "mailto:", "www.", "WwW.",
+                                           "http:/", "ww", "x", "9", "\xE9", "(", ")", "[", "]", "{", "}", ".", ",",
+                                           ";", ":", "!", "?", "'", "/", " ", "\"", "<", ">", "\n", "\xA0", "\x7F"};
+  std::mt19937 random(1234);
+  for (int round = 0; round < 50000; ++round) {
+    std::string text;
+    int count = static_cast<int>(random() % 40);
+    for (int i = 0; i < count; ++i) {
+      // Mostly the pieces an address is made of, now and then any byte.
+      text += round % 5 == 0 ? std::string(1, static_cast<char>(random())) : pieces[random() % pieces.size()];
+    }
+    ASSERT_EQ(FindWebAddresses(text), AddressesByTheRule(text)) << text;
+  }
+}
+
+// A long run of brackets is cut from an address in one pass over it: counted
+// afresh for each bracket, a megabyte of them would take minutes.
+TEST(RtfReaderTest, CutsLongRunsOfBracketsFromAddresses) {
+  const std::string closers(1 << 20, ')');
+  const std::string nested = std::string(1 << 19, '(') + std::string(1 << 19, ')');
+  struct LongCase {
+    std::string text;
+    std::vector<TextRange> addresses;
+  };
+  const std::vector<LongCase> cases = {
+      {"see http://a.org/x" + closers, {{4, 14}}},
+      {"www." + closers + " www.b", {{closers.size() + 5, 5}}},
+      {"www.x/" + nested + ")].", {{0, 6 + nested.size()}}},
+  };
+  for (const LongCase& c : cases) EXPECT_EQ(FindWebAddresses(c.text), c.addresses) << c.text.substr(0, 20);
+
+  RtfDocument document = ReadRtf("{\\rtf1 see www.x.org" + closers + "}");
+  ASSERT_EQ(document.paragraphs.size(), 1u);
+  const std::vector<RtfRun>& runs = document.paragraphs[0].runs;
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_EQ(runs[1].text, "www.x.org");
+  EXPECT_TRUE(runs[1].link);
+  EXPECT_EQ(runs[2].text, closers);
+  EXPECT_FALSE(runs[2].link);
 }
 
 }  // namespace
