@@ -312,8 +312,9 @@ class Reader {
         case Destination::kFontTable:
           if (c == ';') {
             CommitFont();
-          } else if (fontNumber_ >= 0) {
-            fontEntry_.name += c;
+          } else if (fontNumber_ >= 0 && fontEntry_.name.size() < kMaxRtfFontName &&
+                     (c != ' ' || !fontEntry_.name.empty())) {
+            fontEntry_.name += c;  // leading blanks would only be trimmed
           }
           break;
         case Destination::kColourTable:

@@ -36,8 +36,15 @@ struct RtfColour {
   friend bool operator==(const RtfColour&, const RtfColour&) = default;
 };
 
+// Font names are cut after this many bytes: every run carries its font's
+// name, so a longer one would make the document grow with the square of the
+// input.  No font has a longer name.
+constexpr std::size_t kMaxRtfFontName = 64;
+
 struct RtfFont {
-  std::string name;  // as the table writes it; empty for a number the table lacks
+  // As the table writes it, without blanks at either end and cut after
+  // kMaxRtfFontName bytes; empty for a number the table lacks.
+  std::string name;
   RtfFontFamily family = RtfFontFamily::kAny;
   bool fixedPitch = false;  // \fprq1
   friend bool operator==(const RtfFont&, const RtfFont&) = default;

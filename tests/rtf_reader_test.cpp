@@ -111,6 +111,23 @@ TEST(RtfReaderTest, TakesFontsAndColoursFromTheHeader) {
   for (const RtfRun& run : runs) EXPECT_EQ(run.colour, (RtfColour{128, 0, 0}));
 }
 
+// Every run carries its font's name: a long one is cut, so that the document
+// stays about the size of its input.
+TEST(RtfReaderTest, CutsLongFontNames) {
+  const std::string a64(64, 'A');
+  const std::vector<Case> cases = {
+      {"   " + a64 + "BBB  ", a64},
+      {std::string(60, 'A') + "     B", std::string(60, 'A')},
+      {" Open Sans ", "Open Sans"},
+      {"   ", ""},
+  };
+  for (const Case& c : cases) {
+    RtfDocument document = ReadRtf("{\\rtf1{\\fonttbl{\\f0" + c.input + ";}}x}");
+    ASSERT_EQ(document.paragraphs.size(), 1u);
+    EXPECT_EQ(document.paragraphs[0].runs.at(0).font.name, c.expected) << c.input;
+  }
+}
+
 TEST(RtfReaderTest, SkipsWhatItDoesNotKnow) {
   std::string deep(100000, '{');
   deep += "\\b x";
