@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/commands.h"
-#include "conversion/book_check.h"
+#include "conversion/book_job.h"
 
 namespace tw::cli {
 namespace {
@@ -17,9 +17,11 @@ struct CheckOptions {
   bool notes = false;
 };
 
-std::string Json(const std::string& rawName, const std::vector<Finding>& findings) {
+// The findings, and under "more" the count of each code's findings that
+// were not listed (only when there are such).
+std::string Json(const std::string& rawName, const CheckReport& report) {
   nlohmann::json list = nlohmann::json::array();
-  for (const Finding& f : findings) {
+  for (const Finding& f : report.findings) {
     list.push_back({{"line", f.line},
                     {"column", f.column},
                     {"severity", std::string(SeverityName(f.severity))},
@@ -28,22 +30,32 @@ std::string Json(const std::string& rawName, const std::vector<Finding>& finding
                     {"hint", f.hint}});
   }
   nlohmann::json document = {{"file", rawName}, {"findings", list}};
+  if (!report.unlisted.empty()) {
+    nlohmann::json more = nlohmann::json::object();
+    for (const UnlistedFindings& u : report.unlisted) more[u.code] = u.count;
+    document["more"] = more;
+  }
   // Invalid UTF-8 in a path is replaced rather than thrown on.
   return document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
 int RunCheck(const CheckOptions& o) {
-  PreparedConversion prepared;
-  if (!PrepareBook(o.book, prepared)) return kExitUsage;
-  std::vector<Finding> findings = CheckBook(prepared.settings, &prepared.fileBytes, EncodingOf(o.book));
-  if (!o.notes) findings = WithoutNotes(std::move(findings));
+  BookJob job;
+  if (!RequestFor(o.book, job.book)) return kExitUsage;
+  job.kind = BookJobKind::CheckOnly;
+  job.limits = {o.book.maxFindings, o.notes};
+  BookJobResults r = RunBookJob(job);
+  if (r.Refused()) {
+    for (const std::string& refusal : r.refusals) Fail(refusal);
+    return kExitUsage;
+  }
   if (o.format == "json") {
-    std::cout << Json(o.book.rawPath, findings);
+    std::cout << Json(o.book.rawPath, r.check);
   } else {
-    for (const Finding& f : findings) std::cout << FindingText(o.book.rawPath, f);
+    std::cout << ReportText(o.book.rawPath, r.check);
   }
   std::cout << std::flush;
-  return HasFindings(findings, true) ? kExitFindings : kExitOk;
+  return r.check.Has(true) ? kExitFindings : kExitOk;
 }
 
 }  // namespace
@@ -52,6 +64,7 @@ std::function<int()> AddCheckCommand(CLI::App& app) {
   auto o = std::make_shared<CheckOptions>();
   auto* c = app.add_subcommand("check", "Check a raw gamebook for what the conversion would get wrong; writes nothing");
   AddBookOptions(*c, o->book);
+  AddFindingsOption(*c, o->book);
   c->add_option("--format", o->format, "text: RAW:LINE:COLUMN: SEVERITY: MESSAGE [CODE] lines; json: one document")
       ->check(CLI::IsMember({"text", "json"}))
       ->capture_default_str();

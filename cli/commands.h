@@ -2,6 +2,7 @@
 // parser and returns the process's exit status when it runs.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 #include <CLI/CLI.hpp>
 
 #include "conversion/conversion_request.h"
+#include "conversion/finding_list.h"
 
 namespace tw::cli {
 
@@ -31,15 +33,14 @@ struct BookOptions {
   int emptyLines = 0;
   std::string outputDir;
   std::string encoding = "utf-8";
+  std::int64_t maxFindings = kDefaultFindingsPerCode;  // check and convert
 };
 
 void AddBookOptions(CLI::App& command, BookOptions& options);
+void AddFindingsOption(CLI::App& command, BookOptions& options);
 
-// The conversion's settings for the options; false after printing every
-// problem on stderr.
-bool PrepareBook(const BookOptions& options, PreparedConversion& prepared);
-
-RawEncoding EncodingOf(const BookOptions& options);
+// The request for the options; false after printing why there is none.
+bool RequestFor(const BookOptions& options, ConversionRequest& request);
 
 // Prints "talewright-cli: MESSAGE" on stderr; returns kExitUsage.
 int Fail(const std::string& message);

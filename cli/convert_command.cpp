@@ -7,11 +7,11 @@
 #include <string>
 
 #include "cli/commands.h"
-#include "conversion/book_check.h"
-#include "conversion/conversion_job.h"
+#include "conversion/book_job.h"
 #include "conversion/conversion_summary.h"
 #include "conversion/conversion_request.h"
-#include "settings/language_file.h"
+#include "settings/language_selection.h"
+#include "settings/settings_locations.h"
 #include "text/codepage.h"
 #include "text/files.h"
 #include "text/text.h"
@@ -70,65 +70,44 @@ std::string Summary(const std::string& code, const ConversionResults& results) {
   return Windows1252ToUtf8(s);
 }
 
-// The preview as a reader sees it: UTF-8, LF line ends.
-std::string PreviewForFile(const std::string& previewText) {
-  return Windows1252ToUtf8(ReplaceAll(previewText, "\r\n", "\n"));
+// The errors that stopped a strict conversion, as the check lists them.
+void PrintErrors(const std::string& rawName, const CheckReport& report) {
+  for (const Finding& f : report.findings) {
+    if (f.severity == Severity::Error) std::cerr << FindingText(rawName, f);
+  }
+  for (const UnlistedFindings& u : report.unlisted) {
+    if (u.severity == Severity::Error) std::cerr << UnlistedText(rawName, u);
+  }
 }
 
 int RunConvert(const ConvertOptions& o) {
-  JobOptions job;
-  if (!JobTime(job)) return kExitUsage;
-  PreparedConversion prepared;
-  if (!PrepareBook(o.book, prepared)) return kExitUsage;
-  const std::string code = prepared.settings.bookCode;
-  OutputPaths paths = ConversionOutputPaths(prepared.settings);
-  std::string clash = OutputClash(prepared.settings.inputPath,
-                                  {paths.log, paths.cpp, paths.ldv, paths.check, o.previewPath});
-  if (!clash.empty()) return Fail(clash);
+  JobOptions options;
+  if (!JobTime(options)) return kExitUsage;
+  BookJob job;
+  if (!RequestFor(o.book, job.book)) return kExitUsage;
+  job.previewPath = o.previewPath;
+  job.strict = o.strict;
+  job.limits.perCode = o.book.maxFindings;
 
-  // The check reads the same settings before the job takes them.
-  const std::vector<Finding> findings =
-      WithoutNotes(CheckBook(prepared.settings, &prepared.fileBytes, EncodingOf(o.book)));
-  std::string().swap(prepared.fileBytes);  // the file as read is not needed past the check
-  if (o.strict && HasFindings(findings, false)) {
-    std::string rawName = o.book.rawPath;
-    for (const Finding& f : findings) {
-      if (f.severity == Severity::Error) std::cerr << FindingText(rawName, f);
-    }
+  bool terminal = !o.quiet && ::isatty(STDERR_FILENO);
+  BookJobResults r = RunBookJob(job, TerminalSink(terminal), options);
+  if (terminal) std::cerr << "\r\033[K" << std::flush;
+  if (r.Refused()) {
+    for (const std::string& refusal : r.refusals) Fail(refusal);
+    return kExitUsage;
+  }
+  if (r.strictStop) {
+    PrintErrors(o.book.rawPath, r.check);
     std::cerr << "talewright-cli: the book check found errors; nothing was written (--strict)\n";
     return kExitStrict;
   }
-
-  bool terminal = !o.quiet && ::isatty(STDERR_FILENO);
-  ConversionResults results = ConvertBook(std::move(prepared.settings), TerminalSink(terminal), job);
-  if (terminal) std::cerr << "\r\033[K" << std::flush;
-  if (results.refused) {
-    for (const std::string& e : results.errors) Fail(e);
-    return kExitUsage;
-  }
-
-  bool allWritten = results.logWritten && results.cppWritten && results.ldvWritten;
-  if (!o.previewPath.empty()) {
-    std::string error;
-    if (!WriteFileAtomically(o.previewPath, PreviewForFile(results.preview.text), &error)) {
-      results.errors.push_back(error);
-      allWritten = false;
-    }
-  }
-  std::string checkError;
-  if (!SaveCheckFile(paths.check, o.book.rawPath, findings, &checkError)) {
-    results.errors.push_back(checkError);
-    allWritten = false;
-  }
-  if (!allWritten) {
-    for (const std::string& e : results.errors) std::cerr << "talewright-cli: " << e << "\n";
+  if (!r.AllWritten()) {
+    for (const std::string& e : r.WriteErrors()) std::cerr << "talewright-cli: " << e << "\n";
     return kExitNotWritten;
   }
   if (!o.quiet) {
-    std::cout << Summary(code, results) << std::flush;
-    if (!findings.empty()) {
-      std::cerr << FindingsLine(findings.size(), paths.check) << "\n";
-    }
+    std::cout << Summary(job.book.bookCode, r.conversion) << std::flush;
+    if (r.check.Count() > 0) std::cerr << FindingsLine(r.check.Count(), r.checkPath) << "\n";
   }
   return kExitOk;
 }
@@ -140,18 +119,33 @@ int Fail(const std::string& message) {
   return kExitUsage;
 }
 
+// The language file of --language-file, else the user's copy of the
+// --language file, else the one shipped beside the program.
+bool LanguageFileOf(const BookOptions& o, std::string& languageFile) {
+  if (!o.languageFile.empty()) {
+    languageFile = o.languageFile;
+    return true;
+  }
+  std::string code = Utf8ToWindows1252(o.language);
+  if (code.size() != 2 || TrimBlanks(code).size() != 2) {
+    Fail("--language takes a two-letter code such as EN");
+    return false;
+  }
+  languageFile = LanguageFileToRead(WindowLocations(ProgramFolder()), o.language);
+  return true;
+}
+
 // The options as the core takes them: arguments are UTF-8, texts of the
 // conversion Windows-1252.
-ConversionRequest RequestFor(const BookOptions& o, const std::string& languageFile) {
+bool RequestFor(const BookOptions& o, ConversionRequest& request) {
   auto text = [](const std::optional<std::string>& utf8) -> std::optional<std::string> {
     if (!utf8) return std::nullopt;
     return Utf8ToWindows1252(*utf8);
   };
-  ConversionRequest request;
+  if (!LanguageFileOf(o, request.languageFile)) return false;
   request.rawPath = o.rawPath;
   request.bookCode = Utf8ToWindows1252(o.code);
   request.longTitle = Utf8ToWindows1252(o.title);
-  request.languageFile = languageFile;
   request.skill = text(o.skill);
   request.stamina = text(o.stamina);
   request.luck = text(o.luck);
@@ -163,27 +157,8 @@ ConversionRequest RequestFor(const BookOptions& o, const std::string& languageFi
   request.tabsToSpaces = !o.noTabs;
   request.maxEmptyLines = o.emptyLines;
   request.outputFolder = o.outputDir;
-  request.encoding = EncodingOf(o);
-  return request;
-}
-
-RawEncoding EncodingOf(const BookOptions& o) {
-  return o.encoding == "windows-1252" ? RawEncoding::Windows1252 : RawEncoding::Utf8;
-}
-
-bool PrepareBook(const BookOptions& o, PreparedConversion& prepared) {
-  std::string languageFile = o.languageFile;
-  if (languageFile.empty()) {
-    std::string code = Utf8ToWindows1252(o.language);
-    if (code.size() != 2 || TrimBlanks(code).size() != 2) {
-      Fail("--language takes a two-letter code such as EN");
-      return false;
-    }
-    languageFile = LanguageFilePath(ProgramFolder(), kLanguageBaseName, o.language);
-  }
-  prepared = PrepareConversion(RequestFor(o, languageFile));
-  for (const RequestProblem& problem : prepared.problems) Fail(problem.message);
-  return prepared.ok();
+  request.encoding = o.encoding == "windows-1252" ? RawEncoding::Windows1252 : RawEncoding::Utf8;
+  return true;
 }
 
 void AddBookOptions(CLI::App& c, BookOptions& o) {
@@ -211,10 +186,17 @@ void AddBookOptions(CLI::App& c, BookOptions& o) {
       ->capture_default_str();
 }
 
+void AddFindingsOption(CLI::App& c, BookOptions& o) {
+  c.add_option("--max-findings", o.maxFindings, "Findings listed per code, then a count of the rest; 0 lists all")
+      ->check(CLI::NonNegativeNumber)
+      ->capture_default_str();
+}
+
 std::function<int()> AddConvertCommand(CLI::App& app) {
   auto o = std::make_shared<ConvertOptions>();
   auto* c = app.add_subcommand("convert", "Convert a raw gamebook into its .LDV, .cpp and .log files");
   AddBookOptions(*c, o->book);
+  AddFindingsOption(*c, o->book);
   c->add_option("--preview", o->previewPath, "Also write the preview text (UTF-8) to this file");
   c->add_flag("--quiet", o->quiet, "Print nothing but errors");
   c->add_flag("--strict", o->strict, "Write nothing when the book check finds an error (exit status 3)");

@@ -4,9 +4,7 @@
 #include <memory>
 
 #include "cli/commands.h"
-#include "conversion/book_check.h"
-#include "conversion/book_map.h"
-#include "conversion/conversion_job.h"
+#include "conversion/book_job.h"
 #include "map/render_map.h"
 #include "text/codepage.h"
 #include "text/files.h"
@@ -36,30 +34,23 @@ int RunMap(const MapOptions& o) {
   } else if (!o.outputPath.empty() && o.outputPath != "-") {
     format = MapFormatOfPath(o.outputPath);
   }
-  PreparedConversion prepared;
-  if (!PrepareBook(o.book, prepared)) return kExitUsage;
-  const ConversionSettings& settings = prepared.settings;
-  std::string path = o.outputPath;
-  if (path.empty()) {
-    const std::string codeProblem = BookCodeProblem(settings.bookCode);
-    if (!codeProblem.empty()) return Fail(codeProblem);
-    path = ConversionOutputPaths(settings).folder + Windows1252ToUtf8(settings.bookCode) + ".map." +
-           std::string(Extension(format));
+  ConversionRequest request;
+  if (!RequestFor(o.book, request)) return kExitUsage;
+  MappedBook mapped =
+      MapRequestedBook(request, {o.outputPath, std::string(Extension(format))}, {o.book.maxFindings, false});
+  if (!mapped.refusals.empty()) {
+    for (const std::string& refusal : mapped.refusals) Fail(refusal);
+    return kExitUsage;
   }
-  if (path != "-") {
-    const std::string clash = OutputClash(settings.inputPath, {path});
-    if (!clash.empty()) return Fail(clash);
-  }
-
-  BookMap map = BuildBookMap(settings);
-  AttachFindings(map, WithoutNotes(CheckBook(settings, &prepared.fileBytes, EncodingOf(o.book))));
+  const BookMap& map = mapped.map;
+  const std::string& path = mapped.mapPath;
   if (!map.noLinksReason.empty()) std::cerr << "talewright-cli: " << map.noLinksReason << "\n";
   std::string bytes, error;
   if (!RenderDot(BookMapDot(map), format, bytes, &error)) {
     std::cerr << "talewright-cli: " << error << "\n";
     return kExitNotWritten;
   }
-  if (path == "-") {
+  if (path.empty()) {
     std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     std::cout.flush();
     return std::cout ? kExitOk : kExitNotWritten;
@@ -77,6 +68,7 @@ std::function<int()> AddMapCommand(CLI::App& app) {
   auto o = std::make_shared<MapOptions>();
   auto* c = app.add_subcommand("map", "Draw the book's paragraphs and links as a picture; writes only the map");
   AddBookOptions(*c, o->book);
+  AddFindingsOption(*c, o->book);
   c->add_option("-o,--output", o->outputPath, "The map file (default CODE.map.svg beside the outputs); - for stdout");
   c->add_option("--format", o->format, "svg, png or dot (default: from the file's extension, else svg)")
       ->check(CLI::IsMember({"svg", "png", "dot"}, CLI::ignore_case));

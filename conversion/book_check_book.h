@@ -90,13 +90,13 @@ std::string Quote(std::string_view text);
 std::string Joined(std::initializer_list<std::string_view> parts);
 
 // The families of checks.
-void CheckParagraphs(const CheckedBook& book, std::vector<Finding>& findings);
-void CheckLinks(const CheckedBook& book, std::vector<Finding>& findings);
-void CheckFightsAndLuck(const CheckedBook& book, std::vector<Finding>& findings);
-void CheckPictures(const CheckedBook& book, std::vector<Finding>& findings);
-void CheckEncoding(const std::string& fileBytes, RawEncoding encoding, std::vector<Finding>& findings);
+void CheckParagraphs(const CheckedBook& book, FindingList& findings);
+void CheckLinks(const CheckedBook& book, FindingList& findings);
+void CheckFightsAndLuck(const CheckedBook& book, FindingList& findings);
+void CheckPictures(const CheckedBook& book, FindingList& findings);
+void CheckEncoding(const std::string& fileBytes, RawEncoding encoding, FindingList& findings);
 // True, with its finding, when the file is no text at all: the other checks
 // would only add noise then.
-bool IsNotText(const std::string& fileBytes, std::vector<Finding>& findings);
+bool IsNotText(const std::string& fileBytes, FindingList& findings);
 
 }  // namespace tw

@@ -60,7 +60,7 @@ Finding At(Place place, Severity severity, std::string code, std::string message
 
 }  // namespace
 
-bool IsNotText(const std::string& bytes, std::vector<Finding>& findings) {
+bool IsNotText(const std::string& bytes, FindingList& findings) {
   std::string kind;
   if (bytes.rfind("PK\x03\x04", 0) == 0) {
     kind = "a ZIP-based document (such as .docx, .odt or .epub)";
@@ -77,7 +77,7 @@ bool IsNotText(const std::string& bytes, std::vector<Finding>& findings) {
   return true;
 }
 
-void CheckEncoding(const std::string& bytes, RawEncoding encoding, std::vector<Finding>& findings) {
+void CheckEncoding(const std::string& bytes, RawEncoding encoding, FindingList& findings) {
   const bool utf16 = HasUtf16Bom(bytes);
   if (!utf16 && encoding == RawEncoding::Windows1252) return;  // every byte is a character
   // A real U+FFFD in the file is a lost character; without one, each stands

@@ -77,7 +77,7 @@ std::string NotAScore(std::string_view line, std::string_view upper, std::string
   return "";
 }
 
-void CheckFights(const CheckedBook& book, std::vector<Finding>& findings) {
+void CheckFights(const CheckedBook& book, FindingList& findings) {
   const ConversionSettings& s = *book.settings;
   if (s.skillWord.empty() || s.staminaWord.empty()) return;
   const std::string skill = UpperText(s.skillWord), stamina = UpperText(s.staminaWord);
@@ -179,7 +179,7 @@ struct LooseMatches {
 };
 
 void ReportLooseLuck(const CheckedBook& book, const LooseMatches& matches, std::size_t keySize,
-                     const CaseBlindPattern& exact, std::vector<Finding>& findings) {
+                     const CaseBlindPattern& exact, FindingList& findings) {
   std::string_view line = book.normLines[matches.line];
   // The exact phrases are counted only as far as the decision needs.
   std::size_t exactCount = 0;
@@ -204,7 +204,7 @@ void ReportLooseLuck(const CheckedBook& book, const LooseMatches& matches, std::
 // The luck phrase written with other blanks, hyphens or commas: its bytes
 // but the loose ones, in the small letters of a line, more often than the
 // phrase itself.  One pass of an automaton finds the lines that hold them.
-void CheckLuck(const CheckedBook& book, std::vector<Finding>& findings) {
+void CheckLuck(const CheckedBook& book, FindingList& findings) {
   const std::string phrase = LowerText(book.settings->luckPhrase);
   std::string key;
   for (char c : phrase) {
@@ -243,7 +243,7 @@ void CheckLuck(const CheckedBook& book, std::vector<Finding>& findings) {
 
 }  // namespace
 
-void CheckFightsAndLuck(const CheckedBook& book, std::vector<Finding>& findings) {
+void CheckFightsAndLuck(const CheckedBook& book, FindingList& findings) {
   CheckFights(book, findings);
   CheckLuck(book, findings);
 }

@@ -52,7 +52,7 @@ void ForEachWord(std::string_view line, std::string_view word, Visit visit) {
   }
 }
 
-void SplitAndHiddenLinks(const CheckedBook& book, std::vector<Finding>& findings) {
+void SplitAndHiddenLinks(const CheckedBook& book, FindingList& findings) {
   for (std::size_t i = 0; i < book.normLines.size(); ++i) {
     std::string_view line = book.normLines[i];
     for (const std::string& w : book.delimiters) {
@@ -97,7 +97,7 @@ std::string LanguageOf(const ConversionSettings& s) {
 
 }  // namespace
 
-void CheckLinks(const CheckedBook& book, std::vector<Finding>& findings) {
+void CheckLinks(const CheckedBook& book, FindingList& findings) {
   const std::int64_t npar = book.npar;
   std::vector<bool> linked(static_cast<std::size_t>(npar) + 2, false);
   std::vector<bool> wayOn(static_cast<std::size_t>(npar) + 2, false);

@@ -89,7 +89,7 @@ bool EndsLikeStatLine(const CheckedBook& book, std::string_view line) {
   return namesStat || upper.size() <= 20;
 }
 
-void SearchStopped(const ParagraphFacts& p, std::vector<Finding>& findings) {
+void SearchStopped(const ParagraphFacts& p, FindingList& findings) {
   const CheckedBook& book = p.book;
   std::int64_t larger = 0;
   for (const auto& [number, offset] : book.numberLines.lines) {
@@ -106,7 +106,7 @@ void SearchStopped(const ParagraphFacts& p, std::vector<Finding>& findings) {
       "write " + NumberText(a) + " and " + NumberText(b) + " alone on their lines, after paragraph " + NumberText(p.npar)));
 }
 
-void TooMany(const ParagraphFacts& p, std::vector<Finding>& findings) {
+void TooMany(const ParagraphFacts& p, FindingList& findings) {
   if (p.npar <= kMaxParagraphs) return;
   const std::int64_t first = kMaxParagraphs + 1;
   std::size_t rawLine = p.book.table.found[static_cast<std::size_t>(first)]
@@ -120,7 +120,7 @@ void TooMany(const ParagraphFacts& p, std::vector<Finding>& findings) {
 
 // Number lines of a missing paragraph stand before its predecessor; other
 // lines of a found number repeat it.
-void OrderAndDuplicates(const ParagraphFacts& p, std::vector<Finding>& findings) {
+void OrderAndDuplicates(const ParagraphFacts& p, FindingList& findings) {
   const CheckedBook& book = p.book;
   for (const auto& [number, offset] : book.numberLines.lines) {
     const auto n = static_cast<std::int64_t>(number);
@@ -146,7 +146,7 @@ void OrderAndDuplicates(const ParagraphFacts& p, std::vector<Finding>& findings)
   }
 }
 
-void StatLineNumbers(const ParagraphFacts& p, std::vector<Finding>& findings) {
+void StatLineNumbers(const ParagraphFacts& p, FindingList& findings) {
   const CheckedBook& book = p.book;
   for (const auto& [offset, n] : book.starts) {
     const std::size_t normLine = p.NormLineOf(offset);
@@ -159,7 +159,7 @@ void StatLineNumbers(const ParagraphFacts& p, std::vector<Finding>& findings) {
   }
 }
 
-void NearMisses(const ParagraphFacts& p, std::vector<Finding>& findings) {
+void NearMisses(const ParagraphFacts& p, FindingList& findings) {
   const CheckedBook& book = p.book;
   for (std::size_t i = 0; i < book.normLines.size(); ++i) {
     std::optional<std::int64_t> n = NearMissNumber(book.normLines[i]);
@@ -175,7 +175,7 @@ void NearMisses(const ParagraphFacts& p, std::vector<Finding>& findings) {
 // A missing number that ends another line, between the paragraphs found
 // around it: "au 84.10", "au 48).8", or "107287" where 107287 is no
 // paragraph at all.
-void GluedNumbers(const ParagraphFacts& p, std::vector<Finding>& findings) {
+void GluedNumbers(const ParagraphFacts& p, FindingList& findings) {
   const CheckedBook& book = p.book;
   if (p.missing.empty()) return;
   std::uint64_t highest = 0;
@@ -222,7 +222,7 @@ void GluedNumbers(const ParagraphFacts& p, std::vector<Finding>& findings) {
 
 }  // namespace
 
-void CheckParagraphs(const CheckedBook& book, std::vector<Finding>& findings) {
+void CheckParagraphs(const CheckedBook& book, FindingList& findings) {
   ParagraphFacts p{book, book.npar, {}};
   for (std::int64_t n = 1; n <= book.npar; ++n) {
     if (!book.table.found[static_cast<std::size_t>(n)]) p.missing.push_back(n);

@@ -36,7 +36,7 @@ Finding PictureFinding(const CheckedBook& book, std::int64_t paragraph, std::str
 
 }  // namespace
 
-void CheckPictures(const CheckedBook& book, std::vector<Finding>& findings) {
+void CheckPictures(const CheckedBook& book, FindingList& findings) {
   const ConversionSettings& s = *book.settings;
   if (s.inputPath.empty()) return;
   const std::string beside = OutputFolder(s.inputPath);

@@ -230,20 +230,13 @@ void WriteAndPreview(Job& job, const std::string& code, BuildLog& log, const std
 // The whole job but its hand-over of the results.
 ConversionResults RunJob(ConversionSettings settings, const ConversionSink& sink, const JobOptions& options) {
   ConversionResults results;
-  std::string problem = BookCodeProblem(settings.bookCode);
+  std::string problem = OutputRefusal(settings);
   if (!problem.empty()) {
     results.refused = true;
     results.errors.push_back(problem);
     return results;
   }
-  OutputPaths paths = ConversionOutputPaths(settings);
-  problem = OutputClash(settings.inputPath, {paths.log, paths.cpp, paths.ldv, paths.check});
-  if (!problem.empty()) {
-    results.refused = true;
-    results.errors.push_back(problem);
-    return results;
-  }
-  NameOutputs(paths, results);
+  NameOutputs(ConversionOutputPaths(settings), results);
   Job job{sink, options, results};
 
   // The log starts with the time the job started.
@@ -273,6 +266,13 @@ std::string BookCodeProblem(const std::string& bookCode) {
   return "";
 }
 
+std::string OutputRefusal(const ConversionSettings& settings, const std::string& previewPath) {
+  std::string problem = BookCodeProblem(settings.bookCode);
+  if (!problem.empty()) return Windows1252ToUtf8(problem);
+  OutputPaths paths = ConversionOutputPaths(settings);
+  return OutputClash(settings.inputPath, {paths.log, paths.cpp, paths.ldv, paths.check, previewPath});
+}
+
 std::string ConversionOutputFolder(const ConversionSettings& settings) {
   std::string folder = settings.outputFolder.empty() ? OutputFolder(settings.inputPath) : settings.outputFolder;
   if (folder.empty() || !IsPathSeparator(folder.back())) folder += kPathSeparator;
@@ -287,6 +287,7 @@ OutputPaths ConversionOutputPaths(const ConversionSettings& settings) {
   paths.cpp = paths.folder + Windows1252ToUtf8(EngineSourceFileName(code));
   paths.ldv = paths.folder + Windows1252ToUtf8(BookFileName(code));
   paths.check = paths.folder + Windows1252ToUtf8(code) + ".check.txt";
+  paths.mapStem = paths.folder + Windows1252ToUtf8(code) + ".map";
   return paths;
 }
 

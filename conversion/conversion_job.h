@@ -79,10 +79,17 @@ struct OutputPaths {
   std::string folder;  // with its trailing separator
   std::string log, cpp, ldv;
   std::string check;   // the book check's findings, CODE.check.txt
+  std::string mapStem; // the book map without its extension, CODE.map
 };
 
 // The names are made from the Windows-1252 book code; paths are UTF-8.
 OutputPaths ConversionOutputPaths(const ConversionSettings& settings);
+
+// Why a job may not write its files (UTF-8), or empty: a book code that
+// cannot name them (see BookCodeProblem), or an output, the preview file
+// among them when given, that is the raw file or another output (see
+// OutputClash).
+std::string OutputRefusal(const ConversionSettings& settings, const std::string& previewPath = "");
 
 // The log's lines of the marks in the formatted book text, as the job writes
 // them after finding the paragraphs: the paragraph lines, then the luck and

@@ -26,7 +26,11 @@ std::string AbsolutePath(const std::string& path) {
   return ec ? path : PathText(absolute.lexically_normal());
 }
 
-void TakeRawText(const ConversionRequest& request, PreparedConversion& prepared) {
+void ReportUnreadableRaw(const ConversionRequest& request, PreparedConversion& prepared) {
+  Report(prepared, RequestProblemKind::RawUnreadable, "cannot read the raw gamebook " + Quoted(request.rawPath));
+}
+
+void TakeRawText(const ConversionRequest& request, RawReading reading, PreparedConversion& prepared) {
   ConversionSettings& s = prepared.settings;
   s.inputPath = AbsolutePath(request.rawPath);
   if (request.rawText) {
@@ -38,9 +42,13 @@ void TakeRawText(const ConversionRequest& request, PreparedConversion& prepared)
     Report(prepared, RequestProblemKind::RawIsFolder, Quoted(request.rawPath) + " is a folder, not a text file");
     return;
   }
+  if (reading == RawReading::Later) {
+    if (!FileExists(request.rawPath)) ReportUnreadableRaw(request, prepared);
+    return;
+  }
   std::string bytes;
   if (!ReadWholeFile(request.rawPath, bytes)) {
-    Report(prepared, RequestProblemKind::RawUnreadable, "cannot read the raw gamebook " + Quoted(request.rawPath));
+    ReportUnreadableRaw(request, prepared);
     return;
   }
   s.rawText = DecodeRawText(bytes, request.encoding);
@@ -149,10 +157,10 @@ std::string DecodeRawText(std::string_view fileBytes, RawEncoding encoding) {
   return Utf8ToWindows1252(DropUtf8Bom(fileBytes));
 }
 
-PreparedConversion PrepareConversion(const ConversionRequest& request) {
+PreparedConversion PrepareConversion(const ConversionRequest& request, RawReading reading) {
   PreparedConversion prepared;
   ConversionSettings& s = prepared.settings;
-  TakeRawText(request, prepared);
+  TakeRawText(request, reading, prepared);
 
   s.bookCode = request.bookCode;
   std::string codeProblem = BookCodeProblem(request.bookCode);

@@ -68,8 +68,12 @@ struct PreparedConversion {
   bool ok() const { return problems.empty(); }
 };
 
+// Later: the raw file is only looked at (it must exist and not be a folder),
+// for a caller that reads it when the job starts.
+enum class RawReading { Now, Later };
+
 // The settings for RunConversion, or every reason why there can be none.
-PreparedConversion PrepareConversion(const ConversionRequest& request);
+PreparedConversion PrepareConversion(const ConversionRequest& request, RawReading reading = RawReading::Now);
 
 // Why the outputs may not be written: one of them is the raw gamebook itself
 // (the same path, or the same file through a link), or two of them are one

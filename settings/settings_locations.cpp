@@ -8,6 +8,7 @@
 #endif
 #include <vector>
 
+#include "settings/language_file.h"
 #include "text/files.h"
 
 namespace tw {
@@ -68,6 +69,10 @@ SettingsLocations LocationsFromEnvironment(const std::string& executablePath) {
   locations.dataFolder = !data.empty() ? data : home.empty() ? userBase : userBase + ".local/share/";
   locations.userLanguageFolder = locations.dataFolder + locations.baseName + kPathSeparator;
   return locations;
+}
+
+SettingsLocations WindowLocations(const std::string& programFolder) {
+  return LocationsFromEnvironment(WithSeparator(programFolder) + std::string(kLanguageBaseName));
 }
 
 std::string PreferencesFilePath(const SettingsLocations& locations) {

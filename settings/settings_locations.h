@@ -32,6 +32,11 @@ struct SettingsLocations {
 // program folder stands in for the user's folders.
 SettingsLocations LocationsFromEnvironment(const std::string& executablePath);
 
+// The locations of the window program named kLanguageBaseName in
+// `programFolder`, for the programs that ship beside it: the command line
+// reads the language files that the window reads and writes.
+SettingsLocations WindowLocations(const std::string& programFolder);
+
 std::string PreferencesFilePath(const SettingsLocations& locations);       // settingsFolder + baseName + ".cfg"
 std::string ReplacementTableFilePath(const SettingsLocations& locations);  // settingsFolder + baseName + ".rpl"
 std::string PlacementFilePath(const SettingsLocations& locations);         // dataFolder + baseName + ".pos"

@@ -357,9 +357,13 @@ TEST(BookCheck, SortKeepsTheOrderOfFindingsAtOnePlace) {
 TEST(BookCheck, CheckFileIsWrittenOrRemoved) {
   TestFolder folder;
   const std::string path = folder.path + "BK01.check.txt";
-  std::vector<Finding> findings = {{3, 4, Severity::Error, "link-to-missing", "link to paragraph 9", ""}};
-  ASSERT_TRUE(SaveCheckFile(path, "raw.txt", findings));
-  EXPECT_EQ(ReadFile(path), "raw.txt:3:4: error: link to paragraph 9 [link-to-missing]\n");
+  CheckReport report;
+  report.findings = {{3, 4, Severity::Error, "link-to-missing", "link to paragraph 9", ""}};
+  report.unlisted = {{"link-to-missing", Severity::Error, 2}};
+  ASSERT_TRUE(SaveCheckFile(path, "raw.txt", report));
+  EXPECT_EQ(ReadFile(path),
+            "raw.txt:3:4: error: link to paragraph 9 [link-to-missing]\n"
+            "raw.txt: note: 2 more findings [link-to-missing] were found and are not listed\n");
   ASSERT_TRUE(SaveCheckFile(path, "raw.txt", {}));
   EXPECT_FALSE(FileExists(path));
   EXPECT_TRUE(SaveCheckFile(path, "raw.txt", {}));  // nothing to remove is no failure

@@ -31,6 +31,12 @@ std::string Joined(const Args& args) {
   return text;
 }
 
+bool EnsureFolderForTest(const std::string& folder) {
+  std::error_code ec;
+  fs::create_directories(FilePath(folder), ec);
+  return fs::is_directory(FilePath(folder), ec);
+}
+
 TEST(Cli, ConvertsTheSampleAndPrintsTheSummary) {
   TestFolder out;
   CommandResult r = RunProgram(Convert({kSample, "--code", "TW01", "--language", "EN", "--output-dir", out.path}), out.path);
@@ -242,6 +248,86 @@ TEST(Cli, StrictConversionWritesNothingWhenTheCheckFindsAnError) {
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_TRUE(FileExists(out.path + "BK01.LDV"));
   EXPECT_NE(ReadFile(out.path + "BK01.check.txt").find("[link-not-detected]"), std::string::npos);
+}
+
+// 25 links to a paragraph the book does not have.
+std::string ManyBrokenLinks() {
+  std::string book = "Intro\n1\n";
+  for (int i = 0; i < 25; ++i) book += "turn to 99\n";
+  return book + "2\nturn to 1\n";
+}
+
+std::size_t Occurrences(const std::string& text, const std::string& what) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+  return count;
+}
+
+TEST(Cli, FindingsPastTheLimitAreCountedNotListed) {
+  TestFolder out;
+  ASSERT_TRUE(WriteFileAtomically(out.path + "book.txt", ManyBrokenLinks()));
+  const std::string more = "book.txt: note: 5 more findings [link-out-of-range] were found and are not listed\n";
+  CommandResult r = RunIn(out, Check({"book.txt", "--language", "EN"}));
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(Occurrences(r.out, "error: link to 99"), 20u) << r.out;
+  EXPECT_EQ(r.out.substr(r.out.size() - std::min(r.out.size(), more.size())), more);
+
+  r = RunIn(out, Check({"book.txt", "--language", "EN", "--max-findings", "3", "--format", "json"}));
+  nlohmann::json document = nlohmann::json::parse(r.out);
+  EXPECT_EQ(document["findings"].size(), 3u);
+  EXPECT_EQ(document["findings"][2]["line"], 5);
+  EXPECT_EQ(document["more"]["link-out-of-range"], 22) << r.out;
+
+  r = RunIn(out, Check({"book.txt", "--language", "EN", "--max-findings", "0"}));
+  EXPECT_EQ(Occurrences(r.out, "error: link to 99"), 25u);
+  EXPECT_EQ(r.out.find("more findings"), std::string::npos);
+  EXPECT_EQ(RunIn(out, Check({"book.txt", "--max-findings", "-1"})).exitCode, 2);
+
+  r = RunIn(out, Convert({"book.txt", "--code", "BK01", "--language", "EN"}));
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.err.find("The book check found 25 findings"), std::string::npos) << r.err;
+  const std::string check = ReadFile(out.path + "BK01.check.txt");
+  EXPECT_EQ(Occurrences(check, "error: link to 99"), 20u);
+  EXPECT_NE(check.find(more), std::string::npos) << check;
+
+  // The strict rule counts the findings that are not listed too.
+  fs::remove(FilePath(out.path + "BK01.LDV"));
+  r = RunIn(out, Convert({"book.txt", "--code", "BK01", "--language", "EN", "--strict", "--max-findings", "1"}));
+  EXPECT_EQ(r.exitCode, 3);
+  EXPECT_EQ(Occurrences(r.err, "error: link to 99"), 1u) << r.err;
+  EXPECT_NE(r.err.find("24 more findings [link-out-of-range]"), std::string::npos) << r.err;
+  EXPECT_FALSE(FileExists(out.path + "BK01.LDV"));
+}
+
+// The command line reads the language files the window keeps: the user's
+// copy first, then the one shipped beside the program.
+TEST(Cli, FindsTheLanguageFilesOfTheUser) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the user's language folder is the desktop's, not found through XDG_DATA_HOME";
+#endif
+  TestFolder out;
+  ASSERT_TRUE(WriteFileAtomically(out.path + "book.txt", kFaultyBook));
+  const std::string english = ReadFile(std::string(TW_SOURCE_DIR) + "/resources/talewright_EN.ini");
+  ASSERT_TRUE(EnsureFolderForTest(out.path + "data/talewright/"));
+  ASSERT_TRUE(WriteFileAtomically(out.path + "data/talewright/talewright_XY.ini", english));
+  const Environment user = {{"XDG_DATA_HOME", out.path + "data"}};
+
+  CommandResult r = RunProgram(Check({"book.txt", "--language", "XY"}), out.path, user, out.path);
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_NE(r.out.find("[link-to-missing]"), std::string::npos) << r.out;
+  r = RunProgram(Check({"book.txt", "--language", "XY"}), out.path, {{"XDG_DATA_HOME", out.path + "elsewhere"}},
+                 out.path);
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.err.find("language file not found"), std::string::npos) << r.err;
+
+  // A user's copy of a shipped language wins: here its delimiter finds no link.
+  std::string walked = english;
+  const std::size_t pardel = walked.find("pardel=");
+  ASSERT_NE(pardel, std::string::npos);
+  walked.replace(pardel, walked.find('\n', pardel) - pardel, "pardel=walk");
+  ASSERT_TRUE(WriteFileAtomically(out.path + "data/talewright/talewright_EN.ini", walked));
+  r = RunProgram(Check({"book.txt", "--language", "EN"}), out.path, user, out.path);
+  EXPECT_NE(r.out.find("[no-links]"), std::string::npos) << r.out;
 }
 
 TEST(Cli, EncodingOptionAndUtf16ByteOrderMark) {

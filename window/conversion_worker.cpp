@@ -38,18 +38,11 @@ ConversionWorker::ConversionWorker(QObject* parent) : QObject(parent) {}
 
 ConversionWorker::~ConversionWorker() { Abandon(); }
 
-void ConversionWorker::Start(ConversionSettings settings, JobOptions options, std::string fileBytes,
-                             std::string checkPath) {
+void ConversionWorker::Start(BookJob job, JobOptions options) {
   link_ = std::make_shared<WorkerLink>();
   link_->receiver = this;
   std::shared_ptr<WorkerLink> link = link_;
-  auto run = [link, settings = std::move(settings), options, fileBytes = std::move(fileBytes),
-              checkPath = std::move(checkPath)]() mutable {
-    auto results = std::make_shared<WorkerResults>();
-    results->checkPath = checkPath;
-    results->findings = WithoutNotes(CheckBook(settings, fileBytes.empty() ? nullptr : &fileBytes));
-    fileBytes = std::string();
-    const std::string rawName = settings.inputPath;
+  auto run = [link, job = std::move(job), options]() {
     ConversionSink sink;
     sink.stop = &link->stop;
     sink.status = [link](ConversionStage stage, const std::string& text) {
@@ -66,17 +59,10 @@ void ConversionWorker::Start(ConversionSettings settings, JobOptions options, st
         if (link->receiver) emit link->receiver->Progress(link->progress.load());
       });
     };
-    sink.done = [link, results, rawName](ConversionResults conversion) {
-      results->conversion = std::move(conversion);
-      // Like the book's files, the findings are written only by a job that was not stopped.
-      if (!results->conversion.stopped && !results->conversion.refused && !link->stop.load()) {
-        SaveCheckFile(results->checkPath, rawName, results->findings, &results->checkError);
-      }
-      link->Post([link, results] {
-        if (link->receiver) emit link->receiver->Done(results);
-      });
-    };
-    RunConversion(std::move(settings), sink, options);
+    auto results = std::make_shared<BookJobResults>(RunBookJob(job, sink, options));
+    link->Post([link, results] {
+      if (link->receiver) emit link->receiver->Done(results);
+    });
   };
   thread_ = QThread::create(std::move(run));
   thread_->setStackSize(1u << 20);

@@ -1,5 +1,6 @@
-// Runs one conversion, with its book check, on a worker thread and hands its
-// status, progress and results to the window's thread as signals.
+// Runs one book job (the raw file read, checked and converted, its files
+// written) on a worker thread and hands its status, progress and results to
+// the window's thread as signals.
 //
 // The worker never waits for the window.  Progress is coalesced: however
 // often the job reports, at most one progress hand-over is pending at a time
@@ -15,21 +16,11 @@
 #include <QThread>
 #include <memory>
 
-#include "conversion/book_check.h"
-#include "conversion/conversion_job.h"
+#include "conversion/book_job.h"
 
 namespace tw::ui {
 
 struct WorkerLink;
-
-// What one run hands back: the conversion's results and the book check's
-// findings (errors and warnings), which went to the check file.
-struct WorkerResults {
-  ConversionResults conversion;
-  std::vector<Finding> findings;
-  std::string checkPath;
-  std::string checkError;  // why the check file could not be written, if so
-};
 
 class ConversionWorker : public QObject {
   Q_OBJECT
@@ -37,10 +28,8 @@ class ConversionWorker : public QObject {
   explicit ConversionWorker(QObject* parent = nullptr);
   ~ConversionWorker() override;
 
-  // Starts the book check and then the job on a new thread with a 1 MiB
-  // stack.  `fileBytes` is the raw file as read (for the check's positions);
-  // the findings go to `checkPath` once the job has written its files.
-  void Start(ConversionSettings settings, JobOptions options, std::string fileBytes, std::string checkPath);
+  // Starts the job on a new thread with a 1 MiB stack.
+  void Start(BookJob job, JobOptions options);
   bool Running() const { return thread_ != nullptr; }
 
   // After Done: waits for the thread, which ends right after handing over.
@@ -52,7 +41,7 @@ class ConversionWorker : public QObject {
  signals:
   void Status(tw::ConversionStage stage, const QString& text);
   void Progress(int position);
-  void Done(std::shared_ptr<tw::ui::WorkerResults> results);
+  void Done(std::shared_ptr<tw::BookJobResults> results);
 
  private:
   std::shared_ptr<WorkerLink> link_;

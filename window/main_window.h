@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "conversion/book_job.h"
 #include "conversion/conversion_job.h"
 #include "conversion/preview.h"
 #include "editors/editable_grid.h"
@@ -39,7 +40,6 @@ class QTreeWidget;
 namespace tw::ui {
 
 class ConversionWorker;
-struct WorkerResults;
 class UpDown;
 
 // The pauses that let the user follow each step of a conversion.
@@ -95,6 +95,9 @@ class MainWindow : public QDialog {
   const Preferences& CurrentPreferences() const { return prefs_; }
   const ReplacementTable& CurrentTable() const { return table_; }
   const LanguagePack& CurrentPack() const { return pack_; }
+  // The book and the settings the window holds (after CollectWindowSettings),
+  // as a request for the book job: CREATE and Ctrl+M convert and map the same.
+  ConversionRequest BookRequest() const;
   const std::vector<std::int64_t>& PreviewOffsets() const { return preview_.offsets; }
   const std::string& PreviewText() const { return preview_.text; }
   // The caret of the preview box as a preview position (CR LF counted as two).
@@ -132,7 +135,6 @@ class MainWindow : public QDialog {
   std::string LanguageFile() const;
 
   // Display.
-  void LoadRawText();
   void ShowTableOfContents();
   void ShowPreview();
   void ShowReplacementTable();
@@ -142,8 +144,8 @@ class MainWindow : public QDialog {
   void SetInputsEnabled(bool enabled);
   void OnEmptyLinesChanged(const QString& text);
   void OnConversionStatus(const QString& text);
-  void OnConversionDone(std::shared_ptr<WorkerResults> results);
-  void ShowSummary(const WorkerResults& results, const std::string& bookCode);
+  void OnConversionDone(std::shared_ptr<BookJobResults> results);
+  void ShowSummary(const BookJobResults& results, const std::string& bookCode);
   void ReportStartupProblem(const QString& text);
   void SelectAllInCodeBox();
   void OnTocActivated(int row);
@@ -196,7 +198,6 @@ class MainWindow : public QDialog {
   ReplacementTable table_;
   bool tableUnreadable_ = false;
   LanguagePack pack_;
-  std::string rawText_;   // the raw gamebook as loaded, Windows-1252
 
   // The last results shown.
   std::string cppText_;

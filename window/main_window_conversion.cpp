@@ -18,8 +18,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
-#include "conversion/book_check.h"
-#include "conversion/conversion_request.h"
+#include "conversion/book_job.h"
 #include "conversion/conversion_summary.h"
 #include "settings/language_selection.h"
 #include "text/files.h"
@@ -66,16 +65,9 @@ void MainWindow::EnterReadyState() {
   SetInputsEnabled(true);
 }
 
-void MainWindow::StartConversion() {
-  if (Converting() || ConfirmLanguageChanges() == 2) return;
-  std::string problem = BookCodeProblem(prefs_.output);
-  if (!problem.empty()) {
-    CentredMessageBox(this, FromProgramText(problem), kCaption, QMessageBox::Warning, QMessageBox::Ok);
-    return;
-  }
+ConversionRequest MainWindow::BookRequest() const {
   ConversionRequest request;
   request.rawPath = prefs_.input;
-  request.rawText = rawText_;
   request.bookCode = prefs_.output;
   request.longTitle = prefs_.title;
   request.languageFile = LanguageFileToRead(env_.locations, prefs_.language);
@@ -89,34 +81,35 @@ void MainWindow::StartConversion() {
   request.removeAccents = prefs_.accents != 0;
   request.tabsToSpaces = prefs_.tabs != 0;
   request.maxEmptyLines = prefs_.emptylines;
-  PreparedConversion prepared = PrepareConversion(request);
-  if (!prepared.ok()) {
+  return request;
+}
+
+void MainWindow::StartConversion() {
+  if (Converting() || ConfirmLanguageChanges() == 2) return;
+  BookJob job;
+  job.book = BookRequest();
+  // What can be said at once is said before the job starts; the job reads
+  // the raw file itself, on its own thread, as it is when it starts.
+  std::vector<std::string> refusals = BookJobRefusals(job);
+  if (!refusals.empty()) {
     QStringList lines;
-    for (const RequestProblem& p : prepared.problems) lines.push_back(QString::fromStdString(p.message));
+    for (const std::string& refusal : refusals) lines.push_back(FromPath(refusal));
     CentredMessageBox(this, lines.join(QLatin1Char('\r')), kCaption, QMessageBox::Warning, QMessageBox::Ok);
     return;
   }
-  OutputPaths paths = ConversionOutputPaths(prepared.settings);
-  std::string clash = OutputClash(prepared.settings.inputPath, {paths.log, paths.cpp, paths.ldv, paths.check});
-  if (!clash.empty()) {
-    CentredMessageBox(this, FromPath(clash), kCaption, QMessageBox::Warning, QMessageBox::Ok);
-    return;
-  }
-  std::string fileBytes;
-  ReadWholeFile(prefs_.input, fileBytes);  // the check points into the file as it is now
   runningBookCode_ = prefs_.output;
   EnterProcessingState();
-  worker_->Start(std::move(prepared.settings), env_.job, std::move(fileBytes), paths.check);
+  worker_->Start(std::move(job), env_.job);
 }
 
 void MainWindow::OnConversionStatus(const QString& text) { status->setText(text); }
 
-void MainWindow::OnConversionDone(std::shared_ptr<WorkerResults> results) {
+void MainWindow::OnConversionDone(std::shared_ptr<BookJobResults> results) {
   QThread::msleep(static_cast<unsigned long>(std::max(0, env_.donePauseMs)));
   worker_->Release();
   ConversionResults& conversion = results->conversion;
   if (conversion.stopped) return;
-  if (!conversion.refused) {
+  if (!results->Refused()) {
     cppText_ = std::move(conversion.cppText);
     ldvBytes_ = std::move(conversion.ldvBytes);
     preview_ = std::move(conversion.preview);  // the job built it from these very bytes
@@ -130,21 +123,23 @@ void MainWindow::OnConversionDone(std::shared_ptr<WorkerResults> results) {
   emit ConversionFinished();
 }
 
-void MainWindow::ShowSummary(const WorkerResults& results, const std::string& code) {
+void MainWindow::ShowSummary(const BookJobResults& results, const std::string& code) {
   const ConversionResults& conversion = results.conversion;
   QStringList lines;
   bool warn = true;
-  if (conversion.refused) {
-    for (const std::string& e : conversion.errors) lines.push_back(FromPath(e));
+  if (results.Refused()) {
+    for (const std::string& e : results.refusals) lines.push_back(FromPath(e));
   } else {
     ConversionSummary summary = SummarizeConversion(conversion, code);
     for (const std::string& line : summary.lines) lines.push_back(FromProgramText(line));
-    warn = summary.failed || !results.findings.empty() || !results.checkError.empty();
-    if (!results.findings.empty()) {
+    const std::int64_t found = results.check.Count();
+    warn = summary.failed || found > 0 || !results.notWritten.empty();
+    if (found > 0) {
       std::string name = results.checkPath.substr(results.checkPath.rfind(kPathSeparator) + 1);
-      lines.push_back(FromPath(FindingsLine(results.findings.size(), Quoted(name))));
+      lines.push_back(FromPath(FindingsLine(found, Quoted(name))));
     }
-    if (!results.checkError.empty()) lines.push_back(FromPath(results.checkError));
+    // The job's own files that could not be written are in the summary already.
+    for (const std::string& e : results.notWritten) lines.push_back(FromPath(e));
   }
   CentredMessageBox(this, lines.join(QLatin1Char('\r')), kCaption, warn ? QMessageBox::Warning : QMessageBox::Information,
                     QMessageBox::Ok);

@@ -98,7 +98,6 @@ void MainWindow::CollectWindowSettings() {
 void MainWindow::RefreshWindow() {
   if (!prefs_.input.empty()) {
     ShowInputPath();
-    LoadRawText();
     create->setEnabled(true);
   }
   if (!cppText_.empty()) codeBox->setPlainText(FromProgramText(cppText_));
@@ -124,12 +123,6 @@ void MainWindow::ShowInputPath() {
   p.setColor(QPalette::Window, Qt::white);
   inputPath->setPalette(p);
   inputPath->setAutoFillBackground(true);
-}
-
-void MainWindow::LoadRawText() {
-  std::string bytes;
-  ReadWholeFile(prefs_.input, bytes);  // a vanished file gives an empty book
-  rawText_ = DecodeRawText(bytes);
 }
 
 void MainWindow::ShowTableOfContents() {

@@ -14,9 +14,7 @@
 #include <QtSvgWidgets/QGraphicsSvgItem>
 #include <algorithm>
 
-#include "conversion/book_check.h"
-#include "conversion/book_map.h"
-#include "conversion/conversion_request.h"
+#include "conversion/book_job.h"
 #include "map/render_map.h"
 #include "text/files.h"
 #include "window/fonts.h"
@@ -31,7 +29,7 @@ constexpr double kMinZoom = 0.02;
 constexpr double kMaxZoom = 8.0;
 constexpr double kWheelStep = 1.25;
 
-QString SummaryLine(const BookMap& map, std::size_t findings) {
+QString SummaryLine(const BookMap& map, std::int64_t findings) {
   QString line = QStringLiteral("%1 paragraphs, %2 links").arg(map.paragraphs.size()).arg(map.linkCount);
   if (!map.missingTargets.empty()) line += QStringLiteral(", %1 missing targets").arg(map.missingTargets.size());
   const auto count = [&](auto flag) { return std::count_if(map.paragraphs.begin(), map.paragraphs.end(), flag); };
@@ -72,30 +70,25 @@ std::vector<SvgMapNode> SvgMapNodes(const QByteArray& svg) {
   return nodes;
 }
 
-bool MakeBookMap(const ConversionSettings& given, QByteArray& svg, QString& summary, QString& problem) {
-  ConversionSettings settings = given;
-  std::string fileBytes;
-  if (!settings.inputPath.empty()) ReadWholeFile(settings.inputPath, fileBytes);
-  if (settings.rawText.empty()) {
-    if (fileBytes.empty()) {
-      problem = settings.inputPath.empty()
-                    ? QStringLiteral("There is no book to map yet: choose a raw gamebook first.")
-                    : QStringLiteral("The raw gamebook \"%1\" cannot be read.").arg(FromPath(settings.inputPath));
-      return false;
-    }
-    settings.rawText = DecodeRawText(fileBytes);
+bool MakeBookMap(const ConversionRequest& request, QByteArray& svg, QString& summary, QString& problem) {
+  if (request.rawPath.empty() && !request.rawText) {
+    problem = QStringLiteral("There is no book to map yet: choose a raw gamebook first.");
+    return false;
   }
-  BookMap map = BuildBookMap(settings);
-  const std::vector<Finding> findings =
-      WithoutNotes(CheckBook(settings, fileBytes.empty() ? nullptr : &fileBytes));
-  AttachFindings(map, findings);
+  const MappedBook mapped = MapRequestedBook(request);
+  if (!mapped.refusals.empty()) {
+    QStringList lines;
+    for (const std::string& refusal : mapped.refusals) lines.push_back(FromPath(refusal));
+    problem = lines.join(QLatin1Char('\r'));
+    return false;
+  }
   std::string bytes, error;
-  if (!RenderDot(BookMapDot(map), MapFormat::Svg, bytes, &error)) {
+  if (!RenderDot(BookMapDot(mapped.map), MapFormat::Svg, bytes, &error)) {
     problem = QStringLiteral("The map could not be drawn: %1").arg(QString::fromStdString(error));
     return false;
   }
   svg = QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
-  summary = SummaryLine(map, findings.size());
+  summary = SummaryLine(mapped.map, mapped.check.Count());
   return true;
 }
 
@@ -176,23 +169,9 @@ bool MapView::eventFilter(QObject* watched, QEvent* event) {
 void ShowBookMap(MainWindow* window) {
   if (window->Converting()) return;  // the settings are the running job's until it ends
   window->CollectWindowSettings();
-  const Preferences& prefs = window->CurrentPreferences();
-  const LanguagePack& pack = window->CurrentPack();
-  ConversionSettings settings;
-  settings.inputPath = prefs.input;
-  settings.bookCode = prefs.output;
-  settings.skillWord = pack.skill;
-  settings.staminaWord = pack.stamina;
-  settings.delimiters = pack.pardel;
-  settings.luckPhrase = pack.tyl;
-  settings.replacements = window->CurrentTable();
-  settings.decomposeLigatures = prefs.ligatures != 0;
-  settings.removeAccents = prefs.accents != 0;
-  settings.tabsToSpaces = prefs.tabs != 0;
-  settings.maxEmptyLines = prefs.emptylines;
   QByteArray svg;
   QString summary, problem;
-  if (!MakeBookMap(settings, svg, summary, problem)) {
+  if (!MakeBookMap(window->BookRequest(), svg, summary, problem)) {
     CentredMessageBox(window, problem, kCaption, QMessageBox::Warning, QMessageBox::Ok);
     return;
   }

@@ -13,7 +13,7 @@
 #include <QString>
 #include <vector>
 
-#include "conversion/conversion_settings.h"
+#include "conversion/conversion_request.h"
 
 class QGraphicsScene;
 class QGraphicsView;
@@ -34,10 +34,9 @@ struct SvgMapNode {
 // The nodes of an SVG map, in document order; empty when it is not XML.
 std::vector<SvgMapNode> SvgMapNodes(const QByteArray& svg);
 
-// The SVG of the book that `settings` would convert (its raw file is read
-// again from settings.inputPath when rawText is empty) and the summary line
-// shown above it; false, with the reason in `problem`, when there is none.
-bool MakeBookMap(const ConversionSettings& settings, QByteArray& svg, QString& summary, QString& problem);
+// The SVG of the requested book and the summary line shown above it; false,
+// with the reason in `problem`, when there is none.
+bool MakeBookMap(const ConversionRequest& request, QByteArray& svg, QString& summary, QString& problem);
 
 class MapView : public QDialog {
   Q_OBJECT

@@ -17,14 +17,11 @@ const char kBook[] =
     "The introduction.\n1\nA door. To go in, turn to 2.\n2\nA RAT SKILL 5 STAMINA 4\n"
     "Test your Luck. Turn to 3.\n3\nTurn to 9.\n4\nNobody comes here. Turn to 1.\n";
 
-ConversionSettings English(const std::string& raw) {
-  ConversionSettings s;
-  s.rawText = raw;
-  s.skillWord = "SKILL";
-  s.staminaWord = "STAMINA";
-  s.delimiters = "to";
-  s.luckPhrase = "Test your Luck";
-  return s;
+ConversionRequest English(const std::string& raw) {
+  ConversionRequest r;
+  r.rawText = raw;
+  r.languageFile = std::string(TW_SOURCE_DIR) + "/resources/talewright_EN.ini";
+  return r;
 }
 
 TEST_F(WindowTest, MapSvgIsXmlWithOneNodePerParagraph) {

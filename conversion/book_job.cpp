@@ -1,0 +1,112 @@
+#include "conversion/book_job.h"
+
+#include <utility>
+
+#include "text/codepage.h"
+#include "text/files.h"
+#include "text/text.h"
+
+namespace tw {
+namespace {
+
+// The request's problems, or else why its outputs may not be written: a
+// conversion's with the preview when it makes one, else only `otherOutput`.
+std::vector<std::string> Refusals(const PreparedConversion& prepared, bool converts, const std::string& otherOutput) {
+  std::vector<std::string> refusals;
+  for (const RequestProblem& problem : prepared.problems) refusals.push_back(problem.message);
+  if (!refusals.empty()) return refusals;
+  std::string refusal = converts ? OutputRefusal(prepared.settings, otherOutput)
+                                 : OutputClash(prepared.settings.inputPath, {otherOutput});
+  if (!refusal.empty()) refusals.push_back(std::move(refusal));
+  return refusals;
+}
+
+bool Converts(const BookJob& job) { return job.kind == BookJobKind::Convert; }
+
+// The convert job writes no notes: they are for the check on demand.
+FindingLimits LimitsOf(const BookJob& job) {
+  FindingLimits limits = job.limits;
+  if (Converts(job)) limits.notes = false;
+  return limits;
+}
+
+void Write(const std::string& path, std::string_view bytes, std::vector<std::string>& notWritten) {
+  std::string error;
+  if (!WriteFileAtomically(path, bytes, &error)) notWritten.push_back(std::move(error));
+}
+
+// The preview file and the check file, once the job has written its own.
+void WriteCheckAndPreview(const BookJob& job, BookJobResults& r) {
+  if (!r.previewPath.empty()) Write(r.previewPath, PreviewFileText(r.conversion.preview.text), r.notWritten);
+  std::string error;
+  if (!SaveCheckFile(r.checkPath, job.book.rawPath, r.check, &error)) r.notWritten.push_back(std::move(error));
+}
+
+}  // namespace
+
+bool BookJobResults::AllWritten() const {
+  return !Refused() && !strictStop && !conversion.stopped && conversion.logWritten && conversion.cppWritten &&
+         conversion.ldvWritten && notWritten.empty();
+}
+
+std::vector<std::string> BookJobResults::WriteErrors() const {
+  std::vector<std::string> errors = conversion.errors;
+  errors.insert(errors.end(), notWritten.begin(), notWritten.end());
+  return errors;
+}
+
+std::vector<std::string> BookJobRefusals(const BookJob& job) {
+  return Refusals(PrepareConversion(job.book, RawReading::Later), Converts(job), job.previewPath);
+}
+
+BookJobResults RunBookJob(const BookJob& job, const ConversionSink& sink, const JobOptions& options) {
+  BookJobResults r;
+  PreparedConversion prepared = PrepareConversion(job.book);
+  r.refusals = Refusals(prepared, Converts(job), job.previewPath);
+  if (r.Refused()) return r;
+
+  r.check = CheckBook(prepared.settings, job.book.rawText ? nullptr : &prepared.fileBytes, job.book.encoding,
+                      LimitsOf(job));
+  std::string().swap(prepared.fileBytes);  // the file as read is not needed past the check
+  if (!Converts(job)) return r;
+  if (job.strict && r.check.Has(false)) {
+    r.strictStop = true;
+    return r;
+  }
+
+  r.checkPath = ConversionOutputPaths(prepared.settings).check;
+  r.previewPath = job.previewPath;
+  r.conversion = ConvertBook(std::move(prepared.settings), sink, options);
+  if (r.conversion.refused) {
+    r.refusals = r.conversion.errors;
+    return r;
+  }
+  if (r.conversion.stopped) return r;
+  // Like the book's files, the preview and the findings are written only by
+  // a job that was not told to stop.
+  if (sink.stop == nullptr || !sink.stop->load(std::memory_order_acquire)) WriteCheckAndPreview(job, r);
+  return r;
+}
+
+std::string PreviewFileText(const std::string& previewText) {
+  return Windows1252ToUtf8(ReplaceAll(previewText, "\r\n", "\n"));
+}
+
+MappedBook MapRequestedBook(const ConversionRequest& request, const MapOutput& output, const FindingLimits& limits) {
+  MappedBook mapped;
+  PreparedConversion prepared = PrepareConversion(request);
+  if (prepared.ok() && output.path != "-") {
+    mapped.mapPath = output.path.empty() ? ConversionOutputPaths(prepared.settings).mapStem + "." + output.extension
+                                         : output.path;
+  }
+  mapped.refusals = Refusals(prepared, false, mapped.mapPath);
+  if (!mapped.refusals.empty()) return mapped;
+  mapped.check = CheckBook(prepared.settings, request.rawText ? nullptr : &prepared.fileBytes, request.encoding,
+                           FindingLimits{limits.perCode, false});
+  std::string().swap(prepared.fileBytes);
+  mapped.map = BuildBookMap(prepared.settings);
+  AttachFindings(mapped.map, mapped.check.findings);
+  return mapped;
+}
+
+}  // namespace tw
