@@ -1,5 +1,7 @@
 #include "bench/bench_support.h"
 
+#include "conversion/book_job.h"
+
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -200,17 +202,34 @@ bool WriteBookFile(const ConversionSettings& settings, std::string_view text) {
   return WritePlainFile(settings.inputPath, Windows1252ToUtf8(text));
 }
 
+ConversionRequest RequestFor(const ConversionSettings& s) {
+  ConversionRequest request;
+  request.rawPath = s.inputPath;
+  request.bookCode = s.bookCode;
+  request.longTitle = s.longTitle;
+  request.languageFile = s.languageFile;
+  request.skill = s.skillWord;
+  request.stamina = s.staminaWord;
+  request.delimiters = s.delimiters;
+  request.luckPhrase = s.luckPhrase;
+  request.replacements = s.replacements;
+  request.decomposeLigatures = s.decomposeLigatures;
+  request.removeAccents = s.removeAccents;
+  request.tabsToSpaces = s.tabsToSpaces;
+  request.maxEmptyLines = s.maxEmptyLines;
+  request.outputFolder = s.outputFolder;
+  return request;
+}
+
 ConversionResults ConvertBookFile(ConversionSettings settings, const ConversionSink& sink) {
-  std::string bytes;
-  if (!ReadWholeFile(settings.inputPath, bytes)) {
-    ConversionResults failed;
-    failed.refused = true;
-    failed.errors.push_back("cannot read " + settings.inputPath);
-    return failed;
+  BookJob job;
+  job.book = RequestFor(settings);
+  BookJobResults results = RunBookJob(job, sink);
+  if (results.Refused()) {
+    results.conversion.refused = true;
+    results.conversion.errors = results.refusals;
   }
-  settings.rawText = DecodeRawText(bytes, RawEncoding::Utf8);
-  std::string().swap(bytes);
-  return ConvertBook(std::move(settings), sink);
+  return std::move(results.conversion);
 }
 
 double Megabytes(double bytes) { return bytes / 1e6; }

@@ -12,6 +12,7 @@
 
 #include "bench/book_generators.h"
 #include "conversion/conversion_job.h"
+#include "conversion/conversion_request.h"
 #include "conversion/conversion_settings.h"
 
 namespace tw::bench {
@@ -92,9 +93,13 @@ bool WritePlainFile(const std::string& path, std::string_view bytes);
 // authors save their books; false on failure.
 bool WriteBookFile(const ConversionSettings& settings, std::string_view text);
 
-// The conversion as the command line runs it: the raw file read from
-// settings.inputPath, decoded from UTF-8, and converted with `settings` (whose
-// rawText is replaced).  The file's bytes are released before the job starts.
+// The request of a user who asks for what `settings` hold (rawText aside:
+// the raw file is read from settings.inputPath).
+ConversionRequest RequestFor(const ConversionSettings& settings);
+
+// The conversion as `convert` runs it: RunBookJob with the request of
+// `settings`, which reads and decodes the raw file, checks the book, converts
+// it and writes its files with the check file.
 ConversionResults ConvertBookFile(ConversionSettings settings, const ConversionSink& sink);
 
 double Megabytes(double bytes);

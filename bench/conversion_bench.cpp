@@ -1,14 +1,15 @@
-// Whole conversions of generated books of 1.2, 3 and 12 MB, as the command
-// line runs them: the raw file (UTF-8) read and decoded, then ConvertBook with
-// the files written to a scratch folder.  A realistic book and books shaped
-// to push single stages to their worst case.
+// Whole conversions of generated books of 1.2, 3 and 12 MB, as `convert`
+// runs them: RunBookJob reads and decodes the raw file (UTF-8), checks the
+// book, converts it and writes its files and the check file to a scratch
+// folder.  A realistic book and books shaped to push single stages to their
+// worst case.
 //
 // Seconds depend on the machine, so every conversion is judged against the
 // time `cat` takes to read the same file in the same run.  The summary after
 // the benchmark table checks the goals: at 12 MB each case converts within
 // 25 times that time, ten times the text (1.2 to 12 MB) costs at most 11
-// times the time, and the peak memory of a conversion stays within 3 times
-// the book plus 30 MB.
+// times the time, the peak memory of a conversion stays within 3 times
+// the book plus 30 MB, and the check file stays under 100 kB.
 //
 // A case whose smaller sizes grow so fast that the next size would take
 // longer than TW_BENCH_BUDGET_SECONDS (default 20) per run is skipped with
@@ -26,6 +27,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <utility>
@@ -34,6 +36,7 @@
 #include "bench/bench_support.h"
 #include "bench/book_generators.h"
 #include "conversion/conversion_job.h"
+#include "text/files.h"
 
 namespace tw::bench {
 namespace {
@@ -44,6 +47,7 @@ struct Measurement {
   std::vector<double> runSeconds;  // every run, one per iteration
   double catSeconds = -1;  // reading the same file with cat, in the same run
   double peakBytes = 0;    // the book plus what the conversion needed on top
+  std::int64_t checkFileBytes = 0;
   bool ran = false;
   bool skipped = false;
   std::string note;
@@ -197,6 +201,9 @@ void ConvertShape(benchmark::State& state, std::size_t shapeIndex) {
                     std::string(BookSizes()[i].label).c_str(), static_cast<long long>(results.npar),
                     static_cast<long long>(results.fightCount), static_cast<long long>(results.imageCount));
       size.flags = Flags(results);
+      std::error_code noSize;
+      const auto checkFile = std::filesystem::file_size(FilePath(ConversionOutputPaths(size.settings).check), noSize);
+      measurement.checkFileBytes = noSize ? 0 : static_cast<std::int64_t>(checkFile);
       measurement.note = note + size.flags;
       results = ConversionResults{};  // released while the clock stands
       state.ResumeTiming();
@@ -246,6 +253,7 @@ constexpr double kReadTimesGoal = 25;       // at the largest size
 constexpr double kGrowthGoal = 11;          // time, smallest to largest size
 constexpr double kPeakBookTimesGoal = 3;    // peak memory: 3 times the book
 constexpr double kPeakExtraBytes = 30e6;    // plus 30 MB
+constexpr double kCheckFileGoal = 100e3;    // the check file, in bytes
 
 double ReadTimes(const Measurement& m) { return m.catSeconds > 0 ? m.secondsPerRun / m.catSeconds : 0; }
 
@@ -300,6 +308,12 @@ void PrintSummary() {
       if (smallest == nullptr) smallest = &m;
       largest = &m;
       if (m.catSeconds <= 0) verdict += " cat could not read the file;";
+      if (static_cast<double>(m.checkFileBytes) >= kCheckFileGoal) {
+        char text[96];
+        std::snprintf(text, sizeof text, " CHECK FILE: %.0f kB at %s;", static_cast<double>(m.checkFileBytes) / 1e3,
+                      std::string(BookSizes()[size].label).c_str());
+        verdict += text;
+      }
       if (m.peakBytes > kPeakBookTimesGoal * static_cast<double>(m.bytes) + kPeakExtraBytes) {
         char text[96];
         std::snprintf(text, sizeof text, " MEMORY: %.0f MB at %s;", Megabytes(m.peakBytes),
@@ -333,10 +347,10 @@ void PrintSummary() {
               std::string(BookSizes().back().label).c_str(), std::string(BookSizes().front().label).c_str(),
               std::string(BookSizes().back().label).c_str(), std::string(BookSizes().front().label).c_str());
   std::printf("%d case(s) miss the goals (%s: within %.0f times reading the file; time growth %s to %s at most"
-              " x%.0f; peak memory within %.0f times the book plus %.0f MB).\n",
+              " x%.0f; peak memory within %.0f times the book plus %.0f MB; a check file under %.0f kB).\n",
               failures, std::string(BookSizes().back().label).c_str(), kReadTimesGoal,
               std::string(BookSizes().front().label).c_str(), std::string(BookSizes().back().label).c_str(), kGrowthGoal,
-              kPeakBookTimesGoal, Megabytes(kPeakExtraBytes));
+              kPeakBookTimesGoal, Megabytes(kPeakExtraBytes), kCheckFileGoal / 1e3);
 }
 
 }  // namespace

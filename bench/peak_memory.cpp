@@ -1,9 +1,9 @@
 // Peak memory of one conversion per generated book (12 MB by default):
 // each case runs in a child process of its own, which writes the book to a
 // file, resets its peak resident size (VmHWM) and reads it back after the
-// conversion as the command line runs it (the file read and decoded, then
-// ConvertBook).  The growth is what the conversion needed, the file and its
-// text included; "peak/input" is that growth over the book's size.
+// conversion as `convert` runs it (RunBookJob: the file read and decoded, the
+// book checked and converted).  The growth is what the conversion needed, the
+// file and its text included; "peak/input" is that growth over the book's size.
 //
 // Usage: tw_peak_memory [--size 12MB] [--timeout SECONDS] [case ...]
 #include <malloc.h>
