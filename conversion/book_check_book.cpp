@@ -10,6 +10,7 @@
 #include "conversion/goto_marks.h"
 #include "conversion/luck_marks.h"
 #include "conversion/normalise.h"
+#include "conversion/one_line_text.h"
 #include "conversion/screen_format.h"
 #include "text/codepage.h"
 #include "text/text.h"
@@ -156,7 +157,8 @@ std::size_t NumberLineOffset(const CheckedBook& book, std::int64_t paragraph) {
   return static_cast<std::size_t>(book.table.entries[static_cast<std::size_t>(paragraph)]);
 }
 
-std::string Quote(std::string_view text) { return "\"" + Windows1252ToUtf8(text) + "\""; }
+// Escaped as OneLineText shows it, so that a finding stays one line.
+std::string Quote(std::string_view text) { return QuotedOneLine(Windows1252ToUtf8(text)); }
 
 std::string Joined(std::initializer_list<std::string_view> parts) {
   std::size_t size = 0;

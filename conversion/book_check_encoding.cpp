@@ -3,6 +3,7 @@
 #include <map>
 
 #include "conversion/book_check_book.h"
+#include "conversion/one_line_text.h"
 #include "text/codepage.h"
 #include "text/text.h"
 
@@ -112,7 +113,9 @@ void CheckEncoding(const std::string& bytes, RawEncoding encoding, FindingList& 
                                                     : "save the file as UTF-8"));
   }
   for (const auto& [c, l] : lost) {
-    const std::string shown = c < 0x20 || c == kReplacementCharacter ? "" : " \"" + WideToUtf8(std::u32string(1, c)) + "\"";
+    // A control character or a line separator is named by its code point only.
+    const std::string shown =
+        IsUnprintable(c) || c == kReplacementCharacter ? "" : " \"" + WideToUtf8(std::u32string(1, c)) + "\"";
     findings.push_back(At(l.first, Severity::Warning, "char-lost",
                           "the character " + CodePoint(c) + shown + " has no Windows-1252 form and became \"?\" (" +
                               NumberText(l.count) + (l.count == 1 ? " time)" : " times)"),

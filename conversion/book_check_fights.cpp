@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "conversion/book_check_book.h"
-#include "text/codepage.h"
 #include "text/text.h"
 
 namespace tw {
@@ -89,8 +88,8 @@ void CheckFights(const CheckedBook& book, FindingList& findings) {
   auto report = [&](std::size_t normLine, std::string_view needle, const std::string& reason) {
     findings.push_back(FindingAt(book, RawLineOfNorm(book, normLine), needle, Severity::Warning, "fight-missed",
                                  "this enemy did not become a fight: " + reason,
-                                 "write the enemy on one line, as in \"GOBLIN " + Windows1252ToUtf8(skill) + " 5 " +
-                                     Windows1252ToUtf8(stamina) + " 4\""));
+                                 "write the enemy on one line, as in " +
+                                     Quote("GOBLIN " + skill + " 5 " + stamina + " 4")));
   };
   // Every finding below needs the stamina word on the line: one search
   // through the whole text leads to the lines that hold it.

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "conversion/book_check_book.h"
+#include "conversion/one_line_text.h"
 #include "text/files.h"
 #include "text/text.h"
 
@@ -165,7 +166,8 @@ void CheckLinks(const CheckedBook& book, FindingList& findings) {
       f.code = "no-links";
       f.message = "no link in " + NumberText(npar) + " paragraphs: no delimiter word " + Quote(s.delimiters) +
                   " is followed by a number";
-      f.hint = "the words come from the language " + Quote(LanguageOf(s)) +
+      // The language is named after its file, whose name is the file system's, not Windows-1252.
+      f.hint = "the words come from the language " + QuotedOneLine(LanguageOf(s)) +
                "; for a book in another language choose its language (--language) or give the words that come "
                "before paragraph numbers (--delimiters)";
       findings.push_back(std::move(f));

@@ -3,6 +3,7 @@
 
 #include "conversion/bitmaps.h"
 #include "conversion/book_check_book.h"
+#include "conversion/one_line_text.h"
 #include "text/codepage.h"
 #include "text/files.h"
 #include "text/text.h"
@@ -46,9 +47,9 @@ void CheckPictures(const CheckedBook& book, FindingList& findings) {
     const std::string other = FindNameIgnoringCase(beside, name);
     if (other != name && FileExists(beside + other + kPathSeparator)) {
       findings.push_back(PictureFinding(book, 0, "picture-folder-case",
-                                        "the pictures must be in a folder named \"" + name + "\"; \"" + other +
-                                            "\" differs in letter case, so its pictures are left out",
-                                        "rename the folder \"" + other + "\" to \"" + name + "\""));
+                                        "the pictures must be in a folder named " + QuotedOneLine(name) + "; " +
+                                            QuotedOneLine(other) + " differs in letter case, so its pictures are left out",
+                                        "rename the folder " + QuotedOneLine(other) + " to " + QuotedOneLine(name)));
     }
     return;
   }
@@ -58,7 +59,7 @@ void CheckPictures(const CheckedBook& book, FindingList& findings) {
     std::vector<std::string> log;
     const std::string data = ReadBookBitmap(folder + file, log);
     const std::int64_t p = BitmapParagraph(file);
-    const std::string quoted = "\"" + name + "/" + file + "\"";
+    const std::string quoted = QuotedOneLine(name + "/" + file);
     if (data.empty()) {
       findings.push_back(PictureFinding(book, p, "picture-refused",
                                         "the picture " + quoted + " is refused: " + (log.empty() ? "" : Reason(log.back())),
@@ -74,8 +75,8 @@ void CheckPictures(const CheckedBook& book, FindingList& findings) {
     auto [it, added] = taken.emplace(p, file);
     if (!added) {
       findings.push_back(PictureFinding(book, p, "picture-duplicate",
-                                        "two pictures for paragraph " + NumberText(p) + ": \"" + it->second +
-                                            "\" and \"" + file + "\"; both go into the book",
+                                        "two pictures for paragraph " + NumberText(p) + ": " + QuotedOneLine(it->second) +
+                                            " and " + QuotedOneLine(file) + "; both go into the book",
                                         "keep one of them"));
     }
   }

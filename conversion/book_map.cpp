@@ -4,6 +4,7 @@
 
 #include "conversion/bitmaps.h"
 #include "conversion/book_check_book.h"
+#include "conversion/one_line_text.h"
 #include "text/codepage.h"
 #include "text/files.h"
 #include "text/text.h"
@@ -103,7 +104,8 @@ BookMap BuildBookMap(const ConversionSettings& settings) {
 
 void AttachFindings(BookMap& map, const std::vector<Finding>& findings) {
   for (const Finding& f : findings) {
-    std::string text = std::string(SeverityName(f.severity)) + ": " + f.message;
+    // A tooltip shows one finding a line, whoever made the finding.
+    std::string text = std::string(SeverityName(f.severity)) + ": " + OneLineText(f.message);
     auto after = std::upper_bound(map.paragraphs.begin(), map.paragraphs.end(), f.line,
                                   [](std::int64_t line, const MapParagraph& p) { return line < p.rawLine; });
     if (f.line <= 0 || after == map.paragraphs.begin()) {

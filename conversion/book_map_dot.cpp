@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "conversion/book_map.h"
+#include "conversion/one_line_text.h"
 #include "text/codepage.h"
 #include "text/text.h"
 
@@ -61,7 +62,7 @@ std::string Tooltip(const MapParagraph& p) {
   std::string t = "Paragraph " + NumberText(p.number);
   if (p.number == 1) t += " (start)";
   for (const MapFight& f : p.fights) {
-    t += "\nFight: " + Windows1252ToUtf8(f.enemy) + ", skill " + NumberText(f.skill) + ", stamina " +
+    t += "\nFight: " + OneLineText(Windows1252ToUtf8(f.enemy)) + ", skill " + NumberText(f.skill) + ", stamina " +
          NumberText(f.stamina);
   }
   if (p.luck) t += "\nTest of luck";

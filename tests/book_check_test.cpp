@@ -265,6 +265,50 @@ TEST(BookCheck, PicturesAsTheConversionReadsThem) {
   EXPECT_EQ(FindCode(findings, "picture-refused"), nullptr);
 }
 
+// Detection words, book lines and file names reach the messages with their
+// control characters escaped, so that every finding stays one line.
+TEST(BookCheck, UserTextInAFindingKeepsItOnOneLine) {
+#ifdef _WIN32
+  const bool anyFileName = false;  // no line break in a file name there
+#else
+  const bool anyFileName = true;
+#endif
+  TestFolder folder;
+  fs::create_directory(folder.path + "BK01");
+  if (anyFileName) ASSERT_TRUE(WriteFileAtomically(folder.path + "BK01/a\nb\xFF.bmp", "not a picture"));
+  const struct {
+    std::string code, book;
+    std::string ConversionSettings::*word;  // set to `value` when not null
+    std::string value;
+    std::string message, hint;  // parts they must hold
+  } cases[] = {
+      {"no-links", "1\ngo 2\n2\nend\n", &ConversionSettings::delimiters, "to\nzap", "\"to\\nzap\"", "\"EN\""},
+      {"no-links", "1\ngo 2\n2\nend\n", &ConversionSettings::languageFile, "/x/talewright_E\nN\xFF.ini", "\"to\"",
+       "\"E\\nN\\xFF\""},
+      {"fight-missed", "1\nOGRE STRENGTH: 7 STAMINA: 7\nturn to 2\n2\nend\n", &ConversionSettings::skillWord,
+       "SK\tILL", "\"SK\\tILL\"", "\"GOBLIN SK\\tILL 5 STAMINA 4\""},
+      {"luck-missed", "1\nTest-your Luck, turn to 2\n2\nend\n", &ConversionSettings::luckPhrase, "Test\tyour Luck",
+       "\"Test\\tyour Luck\"", "\"Test\\tyour Luck\""},
+      {"paragraph-glued", "1\nturn to 2\n2\nrendez-vous\x01 to 84.3\n4\nturn to 1\n", nullptr, "",
+       "\"rendez-vous\\x01 to 84.3\"", ""},
+      {"picture-refused", "1\nturn to 2\n2\nturn to 1\n", nullptr, "", "\"BK01/a\\nb\\xFF.bmp\"", ""},
+  };
+  for (const auto& c : cases) {
+    if (c.code == "picture-refused" && !anyFileName) continue;
+    ConversionSettings s = English(c.book);
+    s.inputPath = folder.path + "raw.txt";
+    if (c.word != nullptr) s.*c.word = c.value;
+    const std::vector<Finding> findings = CheckBook(s, &c.book);
+    const Finding* f = FindCode(findings, c.code);
+    ASSERT_NE(f, nullptr) << c.code << "\n" << Codes(findings);
+    EXPECT_NE(f->message.find(c.message), std::string::npos) << f->message;
+    EXPECT_NE(f->hint.find(c.hint), std::string::npos) << f->hint;
+    for (const Finding& any : findings) {
+      EXPECT_EQ(CountByte(FindingText("raw", any), '\n'), any.hint.empty() ? 1u : 2u) << FindingText("raw", any);
+    }
+  }
+}
+
 struct CleanBook {
   std::string raw;
   bool english;

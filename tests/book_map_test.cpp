@@ -135,6 +135,26 @@ TEST(BookMap, FindingsGoToTheParagraphThatHoldsTheirLine) {
   EXPECT_TRUE(Paragraph(map, 4).findings.empty());
 }
 
+// The map's texts are one line each, whatever the words, the book and the
+// findings hold: the window splits a tooltip at its line breaks.
+TEST(BookMap, UserTextStaysOnItsLine) {
+  ConversionSettings s = English("Intro\n1\nA room.\nGOB\tLIN SKILL 5 STAMINA 6\n2\nThe end.\n");
+  s.delimiters = "to\nzap";
+  s.tabsToSpaces = false;
+  BookMap map = BuildBookMap(s);
+  EXPECT_EQ(map.noLinksReason, "no link found: no delimiter word \"to\\nzap\" is followed by a number");
+  Finding f;
+  f.line = 3;
+  f.message = "two\nlines";
+  AttachFindings(map, {f});
+  EXPECT_EQ(Paragraph(map, 1).findings, (std::vector<std::string>{"warning: two\\nlines"}));
+  // In DOT, a backslash is written twice and a line break is "\n".
+  EXPECT_NE(BookMapDot(map).find("tooltip=\"Paragraph 1 (start)\\nFight: GOB\\\\tLIN, skill 5, stamina 6\\n"
+                                 "warning: two\\\\nlines\""),
+            std::string::npos)
+      << BookMapDot(map);
+}
+
 const char* const kExpectedDot = R"dot(digraph book {
   graph [layout=dot, rankdir=TB, nodesep=0.25, ranksep=0.4, fontname="Liberation Sans"];
   node [fontname="Liberation Sans", fontsize=11, width=0.4, height=0.3, margin="0.05,0.02"];
