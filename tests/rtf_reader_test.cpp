@@ -257,7 +257,8 @@ std::vector<TextRange> AddressesByTheRule(std::string_view text) {
   while (at < text.size()) {
     char before = at > 0 ? text[at - 1] : ' ';
     std::string head = LowerText(text.substr(at, 8));
-    auto prefix = std::find_if(prefixes.begin(), prefixes.end(), [&](std::string_view p) { return head.starts_with(p); });
+    auto prefix =
+        std::find_if(prefixes.begin(), prefixes.end(), [&](std::string_view p) { return head.starts_with(p); });
     if (IsDigit(before) || UpperByte(before) != LowerByte(before) || prefix == prefixes.end()) {
       ++at;
       continue;
@@ -273,12 +274,10 @@ std::vector<TextRange> AddressesByTheRule(std::string_view text) {
       if (!open && std::string_view(".,;:!?'").find(address.back()) == std::string_view::npos) break;
       --end;
     }
-    if (end - at > prefix->size()) {
-      found.push_back({at, end - at});
-      at = end;
-    } else {
-      at += prefix->size();
-    }
+    // The search goes on after the address, or after a bare prefix.
+    bool isAddress = end - at > prefix->size();
+    if (isAddress) found.push_back({at, end - at});
+    at = isAddress ? end : at + prefix->size();
   }
   return found;
 }
