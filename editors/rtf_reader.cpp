@@ -124,8 +124,9 @@ class Reader {
     }
     while (pos_ < in_.size() && IsDigit(in_[pos_])) {
       hasParameter = true;
-      // Saturated: no value the reader acts on comes near it.
-      if (parameter < 1'000'000'000) parameter = parameter * 10 + (in_[pos_] - '0');
+      // Saturated, well inside an int: no value the reader acts on comes
+      // near it, and a larger one must not wrap round to a small one.
+      parameter = std::min(parameter * 10 + (in_[pos_] - '0'), 1'000'000'000LL);
       ++pos_;
     }
     if (pos_ < in_.size() && in_[pos_] == ' ') ++pos_;  // the delimiter blank belongs to the word

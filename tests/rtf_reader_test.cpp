@@ -154,6 +154,8 @@ TEST(RtfReaderTest, SkipsWhatItDoesNotKnow) {
       {"{\\rtf1 \\bin5 {{{{{b}", "b"},
       {"{\\rtf1 \\bin999999 x}", ""},
       {"{\\rtf1 \\fs-4 \\fs99999999999 \\cf-1 \\f7 x}", "x"},
+      // A huge parameter stays huge: not 0, which would turn the bold off.
+      {"{\\rtf1 \\b4294967296 x\\b0 y\\b-4294967296 z}", "<b>x</>y<b>z</>"},
       {deep, "<b>x</>"},
   };
   for (const Case& c : cases) EXPECT_EQ(Describe(ReadRtf(c.input)), c.expected) << c.input.substr(0, 80);
