@@ -312,6 +312,24 @@ TEST_F(WindowTest, TheBookCheckFindingsAreNamedInTheSummary) {
   EXPECT_FALSE(FileExists(Books() + "DF01.check.txt"));
 }
 
+// What gets converted is the file as it is when CREATE is pressed, not as it
+// was when it was chosen; a file that is gone is said so, and the book made
+// before stays.
+TEST_F(WindowTest, TheBookIsReadWhenCreateIsPressed) {
+  OpenWithBook("1\nThe only paragraph.\n", "EN");
+  WriteBook("book.txt", "1\nTurn to 2.\n2\nThe end.\n");
+  ASSERT_TRUE(Convert());
+  EXPECT_EQ(Find<QTreeWidget>("ID_TOC_BOX")->topLevelItemCount(), 3);  // paragraphs 0 to 2
+  const std::string made = ReadFile(Books() + "DF01.LDV");
+
+  std::filesystem::remove(Books() + "book.txt");
+  Click("ID_CREATE");
+  EXPECT_FALSE(window->Converting());
+  ASSERT_NE(LastBox(), nullptr);
+  EXPECT_TRUE(LastBox()->text.startsWith("cannot read the raw gamebook")) << qPrintable(LastBox()->text);
+  EXPECT_EQ(ReadFile(Books() + "DF01.LDV"), made);
+}
+
 TEST_F(WindowTest, AnOutputThatWouldReplaceTheBookIsRefused) {
   Preferences prefs;
   prefs.input = WriteBook("DF01.log", "1\nThe only paragraph.\n");
