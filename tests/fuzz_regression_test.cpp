@@ -16,6 +16,8 @@ int ConversionOne(const uint8_t* data, size_t size);
 int BitmapOne(const uint8_t* data, size_t size);
 int ProfileOne(const uint8_t* data, size_t size);
 int ReplacementTableOne(const uint8_t* data, size_t size);
+int BookCheckOne(const uint8_t* data, size_t size);
+int BookMapOne(const uint8_t* data, size_t size);
 }  // namespace tw::fuzz
 
 namespace tw {
@@ -56,6 +58,8 @@ TEST(FuzzRegressions, Conversion) { Replay("conversion", fuzz::ConversionOne); }
 TEST(FuzzRegressions, Bitmap) { Replay("bitmap", fuzz::BitmapOne); }
 TEST(FuzzRegressions, Profile) { Replay("profile", fuzz::ProfileOne); }
 TEST(FuzzRegressions, ReplacementTable) { Replay("replacement_table", fuzz::ReplacementTableOne); }
+TEST(FuzzRegressions, BookCheck) { Replay("book_check", fuzz::BookCheckOne); }
+TEST(FuzzRegressions, BookMap) { Replay("book_map", fuzz::BookMapOne); }
 
 }  // namespace
 }  // namespace tw

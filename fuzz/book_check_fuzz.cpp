@@ -1,0 +1,91 @@
+// The book check of any raw file, with settings drawn from the input (see
+// fuzz/book_input.h), and the invariants its readers rely on: every finding
+// points into the raw file as an editor counts it, the findings come sorted
+// and the same each time, and each is one line of valid UTF-8.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "conversion/book_check.h"
+#include "fuzz/book_input.h"
+#include "fuzz/fuzz_check.h"
+#include "fuzz/one_line_check.h"
+#include "text/text.h"
+
+namespace tw::fuzz {
+namespace {
+
+// The length in characters of each line of the raw text (Windows-1252, a
+// byte a character), as an editor shows it: split at LF, without the CR of
+// a CR LF; a text that ends with LF has no empty line after it.
+std::vector<std::int64_t> RawLineLengths(std::string_view raw) {
+  std::vector<std::int64_t> lengths;
+  for (std::size_t start = 0; start < raw.size();) {
+    std::size_t end = raw.find('\n', start);
+    const std::size_t next = end == std::string_view::npos ? raw.size() : end + 1;
+    if (end == std::string_view::npos) end = raw.size();
+    if (end > start && raw[end - 1] == '\r' && end < raw.size()) --end;
+    lengths.push_back(static_cast<std::int64_t>(end - start));
+    start = next;
+  }
+  return lengths;
+}
+
+std::string Place(const Finding& f) {
+  return f.code + " at " + NumberText(f.line) + ":" + NumberText(f.column) + ": " + f.message;
+}
+
+bool SameFindings(const std::vector<Finding>& a, const std::vector<Finding>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i].line != b[i].line || a[i].column != b[i].column || a[i].severity != b[i].severity ||
+        a[i].code != b[i].code || a[i].message != b[i].message || a[i].hint != b[i].hint) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int BookCheckOne(const uint8_t* data, size_t size) {
+  FuzzedDataProvider in(data, size);
+  BookInput b = DrawSettings(in);
+  DrawBook(in, b);
+  const std::string* file = b.textOnly ? nullptr : &b.fileBytes;
+  const std::vector<Finding> findings = CheckBook(b.settings, file, b.encoding);
+
+  const std::vector<std::int64_t> lengths = RawLineLengths(b.settings.rawText);
+  const auto lines = static_cast<std::int64_t>(lengths.size());
+  const Finding* previous = nullptr;
+  for (const Finding& f : findings) {
+    Check(!f.code.empty() && !f.message.empty(), "a finding has a code and a message: " + Place(f));
+    if (f.line == 0) {
+      Check(f.column == 0, "a book-wide finding has no column: " + Place(f));
+    } else {
+      Check(f.line >= 1 && f.line <= lines, "a finding's line is a line of the raw file: " + Place(f));
+      if (f.line >= 1 && f.line <= lines) {
+        Check(f.column >= 1 && f.column <= lengths[static_cast<std::size_t>(f.line - 1)] + 1,
+              "a finding's column is in its line: " + Place(f));
+      }
+    }
+    if (previous != nullptr) {
+      Check(previous->line < f.line || (previous->line == f.line && previous->column <= f.column),
+            "findings are sorted by place: " + Place(*previous) + " before " + Place(f));
+    }
+    previous = &f;
+    CheckOneLine(f.message, "a message");
+    CheckOneLine(f.hint, "a hint");
+    const std::string text = FindingText("raw.txt", f);
+    Check(CountByte(text, '\n') == (f.hint.empty() ? 1u : 2u), "a finding is printed on its line: " + text);
+  }
+  Check(SameFindings(findings, CheckBook(b.settings, file, b.encoding)), "a second check finds the same");
+  return 0;
+}
+
+}  // namespace tw::fuzz
+
+TW_FUZZ_ENTRY(tw::fuzz::BookCheckOne)
