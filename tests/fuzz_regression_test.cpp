@@ -18,6 +18,7 @@ int ProfileOne(const uint8_t* data, size_t size);
 int ReplacementTableOne(const uint8_t* data, size_t size);
 int BookCheckOne(const uint8_t* data, size_t size);
 int BookMapOne(const uint8_t* data, size_t size);
+int RtfReaderOne(const uint8_t* data, size_t size);
 }  // namespace tw::fuzz
 
 namespace tw {
@@ -60,6 +61,7 @@ TEST(FuzzRegressions, Profile) { Replay("profile", fuzz::ProfileOne); }
 TEST(FuzzRegressions, ReplacementTable) { Replay("replacement_table", fuzz::ReplacementTableOne); }
 TEST(FuzzRegressions, BookCheck) { Replay("book_check", fuzz::BookCheckOne); }
 TEST(FuzzRegressions, BookMap) { Replay("book_map", fuzz::BookMapOne); }
+TEST(FuzzRegressions, RtfReader) { Replay("rtf_reader", fuzz::RtfReaderOne); }
 
 }  // namespace
 }  // namespace tw
