@@ -72,6 +72,7 @@ void TimeStages(const BookShapeInfo& shape, std::size_t bytes, const std::string
   ParagraphTable table;
   std::vector<std::string> log;
   std::string ldv;
+  std::vector<std::size_t> wrapNumberLines;
 
   Timed(out, "fold", [&] { text = FoldCharacters(text, true, true, &progress); });
   Timed(out, "normalise", [&] { NormaliseTextInPlace(text, settings, &warnings); });
@@ -79,8 +80,8 @@ void TimeStages(const BookShapeInfo& shape, std::size_t bytes, const std::string
   Timed(out, "luck", [&] { InsertLuckMarksInPlace(text, settings.luckPhrase); });
   Timed(out, "fight", [&] { InsertFightMarksInPlace(text, settings.skillWord, settings.staminaWord); });
   progress.last = -1;
-  Timed(out, "format", [&] { FormatForScreenInPlace(text, &progress); });
-  Timed(out, "paragraphs", [&] { table = FindParagraphs(text); });
+  Timed(out, "format", [&] { FormatForScreenInPlace(text, &progress, &wrapNumberLines); });
+  Timed(out, "paragraphs", [&] { table = FindParagraphs(text, wrapNumberLines); });
   Timed(out, "logs", [&] { log = MarkLogLines(table, text, fights); });
   Timed(out, "bitmaps", [&] {
     IntegrateBitmaps(text, table, folder + std::string(kBenchBookCode) + "/", log);

@@ -83,8 +83,10 @@ void NameOutputs(const OutputPaths& paths, ConversionResults& results) {
 
 // Stages 1 to 6: the raw text becomes screen lines that carry their marks.
 // The stages that can work where the text lies do, so the book is not copied
-// once per stage.
-bool MarkAndFormat(Job& job, const ConversionSettings& s, std::string& text, std::vector<std::string>& log) {
+// once per stage.  `wrapNumberLines` gets the lines the wrap left holding only
+// a number.
+bool MarkAndFormat(Job& job, const ConversionSettings& s, std::string& text, std::vector<std::string>& log,
+                   std::vector<std::size_t>& wrapNumberLines) {
   const int pause = job.options.stepPauseMs;
   if (s.removeAccents || s.decomposeLigatures) {
     if (!job.Enter(ConversionStage::Folding, FoldStatus(s.removeAccents, s.decomposeLigatures))) return false;
@@ -106,17 +108,18 @@ bool MarkAndFormat(Job& job, const ConversionSettings& s, std::string& text, std
 
   if (!job.Enter(ConversionStage::Formatting, "Format to fit Gamebuino screen...", pause)) return false;
   ProgressReporter progress = job.Progress();
-  FormatForScreenInPlace(text, &progress);
+  FormatForScreenInPlace(text, &progress, &wrapNumberLines);
   return true;
 }
 
 // Stages 7 and 8: the paragraphs with the log's counts, then the pictures
 // from the folder named like the book code beside the raw text.
-bool PlaceParagraphs(Job& job, const ConversionSettings& s, std::string& text, ParagraphTable& table,
+bool PlaceParagraphs(Job& job, const ConversionSettings& s, std::string& text,
+                     const std::vector<std::size_t>& wrapNumberLines, ParagraphTable& table,
                      std::vector<std::string>& log) {
   ConversionResults& r = job.results;
   if (!job.Enter(ConversionStage::Paragraphs, "Generate Table-of-Content...")) return false;
-  table = FindParagraphs(text);
+  table = FindParagraphs(text, wrapNumberLines);
   r.npar = ParagraphCount(table);
   r.missing = table.missing;
   for (std::string& line : MarkLogLines(table, text, r.fightCount)) log.push_back(std::move(line));
@@ -149,7 +152,9 @@ bool BuildFiles(Job& job, const ConversionSettings& s, std::string text, Paragra
 bool BuildOutputs(Job& job, ConversionSettings& settings, std::vector<std::string>& logLines) {
   std::string text = std::move(settings.rawText);  // the job owns the text from here on
   ParagraphTable table;
-  return MarkAndFormat(job, settings, text, logLines) && PlaceParagraphs(job, settings, text, table, logLines) &&
+  std::vector<std::size_t> wrapNumberLines;
+  return MarkAndFormat(job, settings, text, logLines, wrapNumberLines) &&
+         PlaceParagraphs(job, settings, text, wrapNumberLines, table, logLines) &&
          BuildFiles(job, settings, std::move(text), table);
 }
 

@@ -78,6 +78,20 @@ std::vector<NumberLine> NumberLinesBySearch(std::string_view text, std::string_v
   return lines;
 }
 
+// Drops the lines whose first digit stands at one of `leftOut`; both lists
+// are in text order, so one walk through them does.
+void LeaveOut(std::vector<NumberLine>& lines, std::span<const std::size_t> leftOut) {
+  std::size_t kept = 0;
+  auto next = leftOut.begin();
+  for (const NumberLine& line : lines) {
+    const auto at = static_cast<std::size_t>(line.second);
+    while (next != leftOut.end() && *next < at) ++next;
+    if (next != leftOut.end() && *next == at) continue;
+    lines[kept++] = line;
+  }
+  lines.resize(kept);
+}
+
 }  // namespace
 
 bool ReadLineNumber(std::string_view line, std::uint64_t& number) {
@@ -117,12 +131,16 @@ NumberLineIndex SortNumberLines(std::vector<std::pair<std::uint64_t, std::int64_
   return index;
 }
 
-NumberLineIndex IndexNumberLines(std::string_view text, std::string_view lineBreak) {
+NumberLineIndex IndexNumberLines(std::string_view text, std::string_view lineBreak,
+                                 std::span<const std::size_t> leftOut) {
   if (lineBreak.empty()) return {};
   // A digit for a line break would end the digits early: such a break is
   // searched for as a string.
   const bool oneByte = lineBreak.size() == 1 && !IsDecimalDigit(lineBreak[0]);
-  return SortNumberLines(oneByte ? NumberLinesByByte(text, lineBreak[0]) : NumberLinesBySearch(text, lineBreak));
+  std::vector<NumberLine> lines =
+      oneByte ? NumberLinesByByte(text, lineBreak[0]) : NumberLinesBySearch(text, lineBreak);
+  if (!leftOut.empty()) LeaveOut(lines, leftOut);
+  return SortNumberLines(std::move(lines));
 }
 
 std::int64_t FindNumberLine(const NumberLineIndex& index, std::uint64_t number, std::int64_t minDigitIndex) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -20,7 +21,10 @@ struct NumberLineIndex {
   std::vector<std::pair<std::uint64_t, std::int64_t>> lines;
 };
 
-NumberLineIndex IndexNumberLines(std::string_view text, std::string_view lineBreak);
+// `leftOut`: first-digit offsets, in text order, of lines that count as no
+// number line (those the screen wrap made); each is passed over.
+NumberLineIndex IndexNumberLines(std::string_view text, std::string_view lineBreak,
+                                 std::span<const std::size_t> leftOut = {});
 
 // True when `line` (without its line breaks) is a number line's number: up
 // to 18 digits, the first not 0.  Sets `number` then.

@@ -10,11 +10,14 @@ std::int64_t ParagraphCount(const ParagraphTable& table) {
   return table.entries.size() < 2 ? 0 : static_cast<std::int64_t>(table.entries.size()) - 2;
 }
 
-ParagraphTable FindParagraphs(std::string_view text) {
+ParagraphTable FindParagraphs(std::string_view text, std::span<const std::size_t> wrapNumberLines) {
+  return FindParagraphs(text, IndexNumberLines(text, "\n", wrapNumberLines));
+}
+
+ParagraphTable FindParagraphs(std::string_view text, const NumberLineIndex& index) {
   // The index reads the text as if an LF stood before its first byte, so a
   // number line that opens the text is found, with position 0.  The digit
   // index of a number line equals the 1-based position of the LF before it.
-  const NumberLineIndex index = IndexNumberLines(text, "\n");
   ParagraphTable table;
   table.entries.push_back(0);
   table.found.push_back(true);

@@ -3,9 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "conversion/number_lines.h"
 
 namespace tw {
 
@@ -26,7 +29,12 @@ std::int64_t ParagraphCount(const ParagraphTable& table);
 
 // Searches paragraphs 1, 2, ... each after the one before, until two
 // consecutive numbers are absent.  The table grows as far as the book goes.
-ParagraphTable FindParagraphs(std::string_view text);
+// The lines at `wrapNumberLines` (as FormatForScreen reports them) hold a
+// number only because the wrap broke a line there: they start no paragraph.
+ParagraphTable FindParagraphs(std::string_view text, std::span<const std::size_t> wrapNumberLines = {});
+
+// FindParagraphs on the number lines of `text` indexed already (line break LF).
+ParagraphTable FindParagraphs(std::string_view text, const NumberLineIndex& numberLines);
 
 // "Found N paragraphs", the missing-paragraph line, "Inserted N Goto-Paragraph marks".
 std::vector<std::string> ParagraphLogLines(const ParagraphTable& table, std::string_view text);

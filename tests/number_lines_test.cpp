@@ -45,6 +45,19 @@ TEST(NumberLines, FindsNumberLinesAtEveryPlaceAndLength) {
   EXPECT_EQ(FindNumberLine(odd, 34, 0), 4);
 }
 
+// The lines left out are passed over; a place that holds no number line
+// changes nothing.  Both kinds of line break.
+TEST(NumberLines, LeavesOutTheGivenLines) {
+  const std::vector<std::size_t> leftOut = {0, 4, 5, 7};
+  NumberLineIndex lf = IndexNumberLines("2\nab\n2\nx\n2\n3\n", "\n", leftOut);
+  EXPECT_EQ(FindNumberLine(lf, 2, 0), 9);
+  EXPECT_EQ(FindNumberLine(lf, 3, 0), 11);
+  EXPECT_EQ(lf.lines.size(), 2u);
+  const std::vector<std::size_t> crlfLeftOut = {7};
+  NumberLineIndex crlf = IndexNumberLines("intro\r\n12\r\n12\r\n", "\r\n", crlfLeftOut);
+  EXPECT_EQ(FindNumberLine(crlf, 12, 0), 11);
+}
+
 // Numbers above the count of lines are ordered after the others, and equal
 // numbers by their place.
 TEST(NumberLines, SortsLargeAndRepeatedNumbers) {

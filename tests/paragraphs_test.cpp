@@ -105,6 +105,25 @@ TEST(FindParagraphs, EachSearchStartsAfterThePreviousParagraph) {
   EXPECT_EQ(table.entries[3], 14);
 }
 
+// A line that holds only a number because the screen wrap put it there
+// starts no paragraph: the search goes on past it, and a number that only
+// such a line holds is missing.
+TEST(FindParagraphs, PassesOverTheNumberLinesOfTheWrap) {
+  const std::string text = "2\nintro\n1\nAaaaaaaaa bbbbbbbbbb\n2\n2\nB\n3\nC\n4\nD\n\n";
+  const std::vector<std::size_t> wrapNumberLines = {0, 31, 41};  // the first "2", the first "2" after 1, "4"
+  ParagraphTable table = FindParagraphs(text, wrapNumberLines);
+  EXPECT_EQ(ParagraphCount(table), 3);
+  EXPECT_EQ(table.entries[1], 8);
+  EXPECT_EQ(table.entries[2], 33);
+  EXPECT_EQ(table.entries[3], 37);
+  EXPECT_EQ(table.entries[4], static_cast<std::int64_t>(text.size()));
+  EXPECT_EQ(table.missing, "");
+  // Without them, as before: 1 and 2 as the text has them, and 4.
+  table = FindParagraphs(text);
+  EXPECT_EQ(ParagraphCount(table), 4);
+  EXPECT_EQ(table.entries[2], 31);
+}
+
 TEST(FindParagraphs, TableGrowsPastAThousand) {
   const std::string text = Book(1200, {998, 999});
   EXPECT_EQ(ParagraphCount(FindParagraphs(text)), 997);

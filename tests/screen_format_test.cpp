@@ -83,6 +83,61 @@ TEST(FormatForScreen, WrapsLongLinesAndEndsWithTwoLineFeeds) {
   EXPECT_EQ(inPlace, expected);
 }
 
+struct NumberLineCase {
+  const char* name;
+  std::string text;
+  std::vector<std::size_t> wrapNumberLines;  // first digits of the lines the wrap left holding only a number
+};
+
+// The lines that hold only a number because of a break of the wrap, and
+// those that do not count: both forms of the stage report the same.
+TEST(FormatForScreen, ReportsTheNumberLinesTheWrapMade) {
+  const std::string letters20(20, 'a');
+  const std::string letters25(25, 'a');
+  const std::vector<NumberLineCase> cases = {
+      {"break before, at the end", "Aaaaaaaaa bbbbbbbbbb 2", {21}},
+      {"breaks on both sides", letters20 + " 2 " + letters20, {21}},
+      {"break after, at the start", "2 " + letters25, {0}},
+      {"in a later line", "Intro\n1\n" + letters20 + " 345\n2\n", {29}},
+      {"a number that fills the first line", "1234567890 1234567890 5", {0}},
+      {"two in one line", letters20 + " 7 " + letters20 + " 8", {21, 44}},
+      {"leading zero", "Aaaaaaaaa bbbbbbbbbb 02", {}},
+      {"leading zero, text after", letters20 + " 02 " + letters20, {}},
+      {"a letter among the digits", letters20 + " 1234567x9 " + letters20, {}},
+      {"an empty line", " " + letters25, {}},
+      {"number and a stop", "Aaaaaaaaa bbbbbbbbbb 2.", {}},
+      {"fight line", "^Aaaaaaaaa bbbbbbbbbb 2", {}},
+      {"number line of the book", "Intro\n2\n" + letters20 + " x\n", {}},
+      {"long word of digits, no break", "1234567890123456789012345 x", {}},
+      {"blank before the number", letters20 + "  2", {}},
+  };
+  for (const NumberLineCase& c : cases) {
+    std::vector<std::size_t> copied, inPlace;
+    const std::string formatted = FormatForScreen(c.text, nullptr, &copied);
+    std::string text = c.text;
+    FormatForScreenInPlace(text, nullptr, &inPlace);
+    EXPECT_EQ(copied, c.wrapNumberLines) << c.name;
+    EXPECT_EQ(inPlace, c.wrapNumberLines) << c.name;
+    EXPECT_EQ(text, formatted) << c.name;
+    EXPECT_EQ(formatted, FormatForScreen(c.text)) << c.name;  // the report changes no byte
+  }
+}
+
+// The places count from the start of the whole text, wherever the wrapped
+// line falls against the eight-byte steps of the search for LFs.
+TEST(FormatForScreen, PlacesTheWrapNumberLinesInTheWholeText) {
+  for (std::size_t pad = 0; pad < 9; ++pad) {
+    const std::string head = std::string(pad, 'x') + "\n1\n";
+    const std::string text = head + "Aaaaaaaaa bbbbbbbbbb 2\n2\n" + std::string(20, 'c') + " 3";
+    std::vector<std::size_t> places;
+    const std::string formatted = FormatForScreen(text, nullptr, &places);
+    ASSERT_EQ(places.size(), 2u) << pad;
+    EXPECT_EQ(formatted.substr(places[0] - 1, 3), "\n2\n") << pad;
+    EXPECT_EQ(places[0], head.size() + 21) << pad;
+    EXPECT_EQ(formatted.substr(places[1] - 1), "\n3\n") << pad;
+  }
+}
+
 TEST(FormatForScreen, ReportsProgressAfterEachLine) {
   std::vector<int> posted;
   ProgressReporter progress;
