@@ -14,7 +14,9 @@ struct Preview {
   std::vector<std::int64_t> offsets;   // PreviewOffsets: 0 .. NPAR + 1
 };
 
-// `offsets` are the book file's entries 0 .. NPAR + 1 (file offsets).
+// `offsets` are the book file's entries 0 .. NPAR + 1 (file offsets).  A
+// paragraph's preview offset is the preview line its entry points at, when
+// that line holds only its number and follows the paragraph before.
 Preview BuildPreview(std::string_view ldvBytes, const std::vector<std::int64_t>& offsets);
 
 }  // namespace tw

@@ -131,6 +131,25 @@ TEST(BuildPreview, MissingAndOutOfOrderParagraphsGetZero) {
   EXPECT_EQ(BuildPreview(ldv.bytes, ldv.offsets).offsets[1], 0);
 }
 
+// The preview takes each paragraph where the table puts it: a line that
+// holds the same number earlier (as the screen wrap may leave one) is text,
+// and so is one that holds a missing paragraph's number.  An entry that
+// points inside a line, or at a line of another number, finds nothing.
+TEST(BuildPreview, TakesEachParagraphWhereTheTablePutsIt) {
+  const std::string text = "Intro\n1\nAaaaaaaaa bbbbbbbbbb\n2\n2\nB\nxxxxx\n3\n4\nD\n\n";
+  Ldv ldv = MakeLdv(text, {6, LfBefore(text, "\n2\nB"), 0, LfBefore(text, "\n4\n")});
+  Preview p = BuildPreview(ldv.bytes, ldv.offsets);
+  EXPECT_EQ(p.offsets[1], 7);
+  EXPECT_EQ(p.offsets[2], static_cast<std::int64_t>(p.text.find("\r\n2\r\nB")) + 2);
+  EXPECT_EQ(p.offsets[3], 0);
+  EXPECT_EQ(p.offsets[4], DigitOf(p.text, "4"));
+
+  ldv = MakeLdv(text, {7, LfBefore(text, "\n4\n"), 0, 0});
+  p = BuildPreview(ldv.bytes, ldv.offsets);
+  EXPECT_EQ(p.offsets[1], 0);
+  EXPECT_EQ(p.offsets[2], 0);
+}
+
 TEST(BuildPreview, EmptyAndDamagedInputGiveAnEmptyPreview) {
   Preview p = BuildPreview("", {});
   EXPECT_EQ(p.text, "");
