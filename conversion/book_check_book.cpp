@@ -70,9 +70,12 @@ CheckedBook ReadBook(const ConversionSettings& s) {
   book.marked = InsertFightMarks(lucky, s.skillWord, s.staminaWord);
   book.markedLines = IndexLines(book.marked);
   book.markedToNorm = FightLineOrigins(lucky, book.marked, s.skillWord, s.staminaWord);
-  book.formatted = FormatForScreen(book.marked);
-  book.table = FindParagraphs(book.formatted);
-  book.numberLines = IndexNumberLines(book.formatted, "\n");
+  // A line that holds only a number because the wrap put it there is no
+  // number line for the search nor for the checks.
+  std::vector<std::size_t> wrapNumberLines;
+  book.formatted = FormatForScreen(book.marked, nullptr, &wrapNumberLines);
+  book.numberLines = IndexNumberLines(book.formatted, "\n", wrapNumberLines);
+  book.table = FindParagraphs(book.formatted, book.numberLines);
   book.npar = ParagraphCount(book.table);
   for (std::int64_t n = 1; n <= book.npar; ++n) {
     if (book.table.found[static_cast<std::size_t>(n)]) {
