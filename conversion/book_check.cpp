@@ -12,31 +12,71 @@
 
 namespace tw {
 
-CheckReport CheckBook(const ConversionSettings& settings, const std::string* fileBytes, RawEncoding encoding,
-                      const FindingLimits& limits) {
-  FindingList findings(limits.perCode, limits.notes);
-  if (fileBytes != nullptr && IsNotText(*fileBytes, findings)) return std::move(findings).Take();
-  const CheckedBook book = ReadBook(settings);
-  // The families only read the book: the fights and luck and the encoding
-  // are checked beside the paragraphs and links when a thread can be had,
-  // and their findings follow in the same order as one after the other.
-  auto fightsAndEncoding = [&] {
+namespace {
+
+// The families only read the book: the fights and luck are checked beside
+// the paragraphs and links when a thread can be had, and their findings
+// follow in the same order as one after the other.
+void CheckTheBook(const CheckedBook& book, const FindingLimits& limits, FindingList& findings, FindingList& encoding) {
+  auto fightsAndLuck = [&] {
     FindingList found(limits.perCode, limits.notes);
     CheckFightsAndLuck(book, found);
-    if (fileBytes != nullptr) CheckEncoding(*fileBytes, encoding, found);
     return found;
   };
   std::future<FindingList> besides;
   try {
-    besides = std::async(std::launch::async, fightsAndEncoding);
+    besides = std::async(std::launch::async, fightsAndLuck);
   } catch (const std::system_error&) {
     // checked below, after the others
   }
   CheckParagraphs(book, findings);
   CheckLinks(book, findings);
-  findings.Append(besides.valid() ? besides.get() : fightsAndEncoding());
+  findings.Append(besides.valid() ? besides.get() : fightsAndLuck());
+  findings.Append(std::move(encoding));
   CheckPictures(book, findings);
-  return std::move(findings).Take();
+}
+
+}  // namespace
+
+BookCheckRun::BookCheckRun(const ConversionSettings& settings, const std::string* fileBytes, RawEncoding encoding,
+                           const FindingLimits& limits)
+    : settings_(settings),
+      limits_(limits),
+      findings_(limits.perCode, limits.notes),
+      encoding_(limits.perCode, limits.notes),
+      reading_(std::make_unique<BookReading>()) {
+  if (fileBytes == nullptr) return;
+  notText_ = IsNotText(*fileBytes, findings_);
+  if (!notText_) CheckEncoding(*fileBytes, encoding, encoding_);
+}
+
+BookCheckRun::~BookCheckRun() = default;
+
+StageTaps BookCheckRun::Taps(bool endOnErrors, std::function<void(const CheckedBook&)> alsoRead) {
+  StageTaps taps;
+  // A file that is no text gets its one finding; the map may still read it.
+  if (notText_ && !alsoRead) return taps;
+  taps = BookReadingTaps(settings_, *reading_, [this, endOnErrors, alsoRead](const CheckedBook& book) {
+    if (!notText_) CheckTheBook(book, limits_, findings_, encoding_);
+    if (alsoRead) alsoRead(book);
+    return !(endOnErrors && findings_.HasErrors());
+  });
+  taps.mayEndTheJob = endOnErrors;
+  return taps;
+}
+
+CheckReport BookCheckRun::Take() {
+  reading_ = std::make_unique<BookReading>();
+  findings_.Append(std::move(encoding_));  // when the families did not run
+  return std::move(findings_).Take();
+}
+
+CheckReport CheckBook(const ConversionSettings& settings, const std::string* fileBytes, RawEncoding encoding,
+                      const FindingLimits& limits) {
+  BookCheckRun run(settings, fileBytes, encoding, limits);
+  StageTaps taps = run.Taps(false);
+  if (taps.paragraphs) RunStages(settings, taps);
+  return run.Take();
 }
 
 std::vector<Finding> CheckBook(const ConversionSettings& settings, const std::string* fileBytes,

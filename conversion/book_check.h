@@ -9,16 +9,22 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "conversion/conversion_job.h"
 #include "conversion/conversion_request.h"
 #include "conversion/conversion_settings.h"
 #include "conversion/finding.h"
 #include "conversion/finding_list.h"
 
 namespace tw {
+
+struct BookReading;
+struct CheckedBook;
 
 // The most paragraphs a book can hold: the reader's table has 1000 entries
 // (0 to 999) and the last two are the book's end.
@@ -35,6 +41,36 @@ struct FindingLimits {
 // only the decoded text is known); `encoding` is how it was asked to be read.
 CheckReport CheckBook(const ConversionSettings& settings, const std::string* fileBytes, RawEncoding encoding,
                       const FindingLimits& limits);
+
+// The check of a book along with its conversion, so that the stages run
+// once for both: its taps go to ConvertBook (or RunStages), the families run
+// when the paragraphs are found, and Take gives the report afterwards.  The
+// file's own checks (its encoding) are made at once, so the caller may let go
+// of `fileBytes` then.  `settings` must outlive the run.
+class BookCheckRun {
+ public:
+  BookCheckRun(const ConversionSettings& settings, const std::string* fileBytes, RawEncoding encoding,
+               const FindingLimits& limits);
+  BookCheckRun(const BookCheckRun&) = delete;
+  BookCheckRun& operator=(const BookCheckRun&) = delete;
+  ~BookCheckRun();
+
+  // With `endOnErrors`, the job ends once the families found an error, before
+  // it writes anything.  `alsoRead` reads the same book after the families
+  // (the map).
+  StageTaps Taps(bool endOnErrors, std::function<void(const CheckedBook&)> alsoRead = {});
+  CheckReport Take();
+  // The file is no text at all: its one finding is all the check has to say.
+  bool NotText() const { return notText_; }
+
+ private:
+  const ConversionSettings& settings_;
+  FindingLimits limits_;
+  FindingList findings_;
+  FindingList encoding_;  // reported after the fights and luck, as it always was
+  bool notText_ = false;
+  std::unique_ptr<BookReading> reading_;
+};
 
 // Every finding, notes too, by place.
 std::vector<Finding> CheckBook(const ConversionSettings& settings, const std::string* fileBytes = nullptr,

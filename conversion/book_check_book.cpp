@@ -43,48 +43,59 @@ LineIndex IndexLines(std::string_view text) {
   return index;
 }
 
-CheckedBook ReadBook(const ConversionSettings& s) {
-  CheckedBook book;
+StageTaps BookReadingTaps(const ConversionSettings& s, BookReading& state, const BookReader& read) {
+  CheckedBook& book = state.book;
   book.settings = &s;
   book.raw = s.rawText;
   book.rawLines = IndexLines(book.raw);
-  // The stages in the order the job runs them, each text made anew only
-  // where a later check reads the one before it.
-  const bool folds = s.removeAccents || s.decomposeLigatures;
-  const std::string foldedText = folds ? FoldCharacters(s.rawText, s.removeAccents, s.decomposeLigatures) : "";
-  const std::string_view folded = folds ? std::string_view(foldedText) : std::string_view(s.rawText);
-  book.normalised = NormaliseText(folded, s);
-  // The line map of the normalisation costs about as much as the stages
-  // after it, which do not read it: it is made beside them when a thread can
-  // be had.
-  auto mapNormalisedLines = [&] { return NormalisedLineOrigins(folded, book.normalised, s); };
-  std::future<std::vector<std::size_t>> normToRaw;
-  try {
-    normToRaw = std::async(std::launch::async, mapNormalisedLines);
-  } catch (const std::system_error&) {
-    book.normToRaw = mapNormalisedLines();
-  }
-  book.normLines = IndexLines(book.normalised);
-  std::string lucky = InsertGotoMarks(book.normalised, s.delimiters);
-  InsertLuckMarksInPlace(lucky, s.luckPhrase);
-  book.marked = InsertFightMarks(lucky, s.skillWord, s.staminaWord);
-  book.markedLines = IndexLines(book.marked);
-  book.markedToNorm = FightLineOrigins(lucky, book.marked, s.skillWord, s.staminaWord);
-  // A line that holds only a number because the wrap put it there is no
-  // number line for the search nor for the checks.
-  std::vector<std::size_t> wrapNumberLines;
-  book.formatted = FormatForScreen(book.marked, nullptr, &wrapNumberLines);
-  book.numberLines = IndexNumberLines(book.formatted, "\n", wrapNumberLines);
-  book.table = FindParagraphs(book.formatted, book.numberLines);
-  book.npar = ParagraphCount(book.table);
-  for (std::int64_t n = 1; n <= book.npar; ++n) {
-    if (book.table.found[static_cast<std::size_t>(n)]) {
-      book.starts.emplace_back(static_cast<std::size_t>(book.table.entries[static_cast<std::size_t>(n)]), n);
-    }
-  }
   book.delimiters = ParseDelimiterList(s.delimiters);
-  if (normToRaw.valid()) book.normToRaw = normToRaw.get();
-  return book;
+  StageTaps taps;
+  taps.normalised = [&s, &state, &book](std::string normalised) {
+    book.normalised = std::move(normalised);
+    book.normLines = IndexLines(book.normalised);
+    // The line map of the normalisation costs about as much as the stages
+    // after it, which do not read it: it is made beside them when a thread
+    // can be had.
+    auto mapNormalisedLines = [&s, &book] {
+      const bool folds = s.removeAccents || s.decomposeLigatures;
+      if (!folds) return NormalisedLineOrigins(s.rawText, book.normalised, s);
+      return NormalisedLineOrigins(FoldCharacters(s.rawText, s.removeAccents, s.decomposeLigatures), book.normalised,
+                                   s);
+    };
+    try {
+      state.normToRaw = std::async(std::launch::async, mapNormalisedLines);
+    } catch (const std::system_error&) {
+      book.normToRaw = mapNormalisedLines();
+    }
+  };
+  taps.beforeFights = [&state](const std::string& lucky) { state.lucky = lucky; };
+  taps.afterFights = [&s, &state, &book](const std::string& marked) {
+    book.markedSize = marked.size();
+    book.markedLines = IndexLines(marked);
+    book.markedToNorm = FightLineOrigins(state.lucky, marked, s.skillWord, s.staminaWord);
+    std::string().swap(state.lucky);
+  };
+  taps.paragraphs = [&state, &book, read](const std::string& formatted, const NumberLineIndex& numberLines,
+                                           const ParagraphTable& table) {
+    book.formatted = formatted;
+    book.markedLines.text = formatted;
+    book.numberLines = &numberLines;
+    book.table = table;
+    book.npar = ParagraphCount(book.table);
+    for (std::int64_t n = 1; n <= book.npar; ++n) {
+      if (book.table.found[static_cast<std::size_t>(n)]) {
+        book.starts.emplace_back(static_cast<std::size_t>(book.table.entries[static_cast<std::size_t>(n)]), n);
+      }
+    }
+    if (state.normToRaw.valid()) book.normToRaw = state.normToRaw.get();
+    return read(book);
+  };
+  return taps;
+}
+
+void ReadBook(const ConversionSettings& settings, const BookReader& read) {
+  BookReading state;
+  RunStages(settings, BookReadingTaps(settings, state, read));
 }
 
 std::size_t RawLineOfNorm(const CheckedBook& book, std::size_t normLine) {
@@ -96,7 +107,7 @@ namespace {
 
 // An offset of the marked text, one past its end taken as its last byte.
 std::size_t WithinMarked(const CheckedBook& book, std::size_t offset) {
-  return std::min(offset, book.marked.empty() ? 0 : book.marked.size() - 1);
+  return std::min(offset, book.markedSize == 0 ? 0 : book.markedSize - 1);
 }
 
 std::size_t NormLineOfMarkedLine(const CheckedBook& book, std::size_t markedLine) {

@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <future>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "conversion/book_check.h"
+#include "conversion/conversion_job.h"
 #include "conversion/number_lines.h"
 #include "conversion/paragraphs.h"
 
@@ -30,25 +33,44 @@ struct LineIndex {
 };
 LineIndex IndexLines(std::string_view text);
 
+// The texts of stages 3 to 5 (the marked text) and 6 (formatted) have the
+// same offsets: formatting only turns blanks into LFs and adds a last LF.
+// So the book keeps the formatted text and only the lines of the marked one.
 struct CheckedBook {
   const ConversionSettings* settings = nullptr;
-  std::string_view raw;    // the raw text, Windows-1252, as decoded: the settings' own
-  LineIndex rawLines;      // CR before LF left on the line
-  std::string normalised;  // stages 1 and 2
+  std::string_view raw;         // the raw text, Windows-1252, as decoded: the settings' own
+  LineIndex rawLines;           // CR before LF left on the line
+  std::string normalised;       // stages 1 and 2
   LineIndex normLines;
   std::vector<std::size_t> normToRaw;
-  std::string marked;      // stages 3 to 5
-  LineIndex markedLines;
+  std::size_t markedSize = 0;   // the length of the marked text
+  LineIndex markedLines;        // the marked text's lines, viewed in `formatted`, where a line may hold LFs
   std::vector<std::size_t> markedToNorm;
-  std::string formatted;   // stage 6: the marked text with some blanks made LFs
-  ParagraphTable table;    // stage 7, positions in the formatted text
-  NumberLineIndex numberLines;  // of the formatted text
+  std::string_view formatted;   // stage 6
+  ParagraphTable table;         // stage 7, positions in the formatted text
+  const NumberLineIndex* numberLines = nullptr;  // of the formatted text
   std::int64_t npar = 0;
   std::vector<std::pair<std::size_t, std::int64_t>> starts;  // found paragraphs: (digit offset, number)
   std::vector<std::string> delimiters;
 };
 
-CheckedBook ReadBook(const ConversionSettings& settings);
+// Runs the stages of `settings` once and hands the book to `read` while its
+// texts live.  With `job`, the stages are the job's own: `read` is called
+// from inside its run (see StageTaps), and the job goes on unless `read`
+// returns false.
+using BookReader = std::function<bool(const CheckedBook& book)>;
+void ReadBook(const ConversionSettings& settings, const BookReader& read);
+
+// The taps that build the book for `read` as a job's stages go by; `state`
+// holds what they gather between the stages and must outlive the job.
+struct BookReading;
+StageTaps BookReadingTaps(const ConversionSettings& settings, BookReading& state, const BookReader& read);
+
+struct BookReading {
+  CheckedBook book;
+  std::future<std::vector<std::size_t>> normToRaw;
+  std::string lucky;
+};
 
 // The raw line of a normalised line, or of an offset of the marked (and
 // formatted) text.

@@ -103,7 +103,7 @@ void CheckLinks(const CheckedBook& book, FindingList& findings) {
   std::vector<bool> linked(static_cast<std::size_t>(npar) + 2, false);
   std::vector<bool> wayOn(static_cast<std::size_t>(npar) + 2, false);
   std::int64_t links = 0;
-  const std::string_view text = book.marked;
+  const std::string_view text = book.formatted.substr(0, book.markedSize);
   // The links come in the order of the text, so their paragraphs and lines
   // are followed forward rather than searched for.  The broken ones are
   // gathered first, so that the findings grow once however many there are.

@@ -92,7 +92,7 @@ bool EndsLikeStatLine(const CheckedBook& book, std::string_view line) {
 void SearchStopped(const ParagraphFacts& p, FindingList& findings) {
   const CheckedBook& book = p.book;
   std::int64_t larger = 0;
-  for (const auto& [number, offset] : book.numberLines.lines) {
+  for (const auto& [number, offset] : book.numberLines->lines) {
     if (static_cast<std::int64_t>(number) > p.npar) ++larger;
   }
   if (larger == 0) return;
@@ -122,7 +122,7 @@ void TooMany(const ParagraphFacts& p, FindingList& findings) {
 // lines of a found number repeat it.
 void OrderAndDuplicates(const ParagraphFacts& p, FindingList& findings) {
   const CheckedBook& book = p.book;
-  for (const auto& [number, offset] : book.numberLines.lines) {
+  for (const auto& [number, offset] : book.numberLines->lines) {
     const auto n = static_cast<std::int64_t>(number);
     if (n > p.npar + 2) continue;
     const std::size_t rawLine = RawLineOfMarked(book, static_cast<std::size_t>(offset));
@@ -179,7 +179,7 @@ void GluedNumbers(const ParagraphFacts& p, FindingList& findings) {
   const CheckedBook& book = p.book;
   if (p.missing.empty()) return;
   std::uint64_t highest = 0;
-  for (const auto& line : book.numberLines.lines) highest = std::max(highest, line.first);
+  for (const auto& line : book.numberLines->lines) highest = std::max(highest, line.first);
   // Each gap between found paragraphs is scanned once for the numbers missing in it.
   std::map<std::size_t, std::vector<std::int64_t>> gaps;  // first normalised line -> missing numbers
   std::map<std::size_t, std::size_t> gapEnds;
@@ -227,7 +227,7 @@ void CheckParagraphs(const CheckedBook& book, FindingList& findings) {
   for (std::int64_t n = 1; n <= book.npar; ++n) {
     if (!book.table.found[static_cast<std::size_t>(n)]) p.missing.push_back(n);
   }
-  const bool stopped = std::any_of(book.numberLines.lines.begin(), book.numberLines.lines.end(),
+  const bool stopped = std::any_of(book.numberLines->lines.begin(), book.numberLines->lines.end(),
                                    [&](const auto& l) { return static_cast<std::int64_t>(l.first) > book.npar; });
   if (stopped) {
     p.missing.push_back(book.npar + 1);

@@ -65,20 +65,33 @@ BookJobResults RunBookJob(const BookJob& job, const ConversionSink& sink, const 
   r.refusals = Refusals(prepared, Converts(job), job.previewPath);
   if (r.Refused()) return r;
 
-  r.check = CheckBook(prepared.settings, job.book.rawText ? nullptr : &prepared.fileBytes, job.book.encoding,
-                      LimitsOf(job));
-  std::string().swap(prepared.fileBytes);  // the file as read is not needed past the check
-  if (!Converts(job)) return r;
-  if (job.strict && r.check.Has(false)) {
-    r.strictStop = true;
+  // The check goes along with the conversion's stages; it reads the file as
+  // read first, which is not needed past that.
+  const ConversionSettings& settings = prepared.settings;
+  BookCheckRun check(settings, job.book.rawText ? nullptr : &prepared.fileBytes, job.book.encoding, LimitsOf(job));
+  std::string().swap(prepared.fileBytes);
+  if (!Converts(job)) {
+    StageTaps taps = check.Taps(false);
+    if (taps.paragraphs) RunStages(settings, taps);
+    r.check = check.Take();
     return r;
   }
 
-  r.checkPath = ConversionOutputPaths(prepared.settings).check;
+  if (job.strict && check.NotText()) {
+    r.check = check.Take();
+    r.strictStop = true;
+    return r;
+  }
+  r.checkPath = ConversionOutputPaths(settings).check;
   r.previewPath = job.previewPath;
-  r.conversion = ConvertBook(std::move(prepared.settings), sink, options);
+  r.conversion = ConvertBook(settings, sink, options, check.Taps(job.strict));
+  r.check = check.Take();
   if (r.conversion.refused) {
     r.refusals = r.conversion.errors;
+    return r;
+  }
+  if (job.strict && r.check.Has(false)) {
+    r.strictStop = true;
     return r;
   }
   if (r.conversion.stopped) return r;
@@ -101,10 +114,11 @@ MappedBook MapRequestedBook(const ConversionRequest& request, const MapOutput& o
   }
   mapped.refusals = Refusals(prepared, false, mapped.mapPath);
   if (!mapped.refusals.empty()) return mapped;
-  mapped.check = CheckBook(prepared.settings, request.rawText ? nullptr : &prepared.fileBytes, request.encoding,
-                           FindingLimits{limits.perCode, false});
+  BookCheckRun check(prepared.settings, request.rawText ? nullptr : &prepared.fileBytes, request.encoding,
+                     FindingLimits{limits.perCode, false});
   std::string().swap(prepared.fileBytes);
-  mapped.map = BuildBookMap(prepared.settings);
+  RunStages(prepared.settings, check.Taps(false, [&mapped](const CheckedBook& book) { mapped.map = MapOfBook(book); }));
+  mapped.check = check.Take();
   AttachFindings(mapped.map, mapped.check.findings);
   return mapped;
 }

@@ -45,8 +45,8 @@ void MarkPictures(const CheckedBook& book, std::vector<MapParagraph*>& byNumber)
 
 }  // namespace
 
-BookMap BuildBookMap(const ConversionSettings& settings) {
-  const CheckedBook book = ReadBook(settings);
+BookMap MapOfBook(const CheckedBook& book) {
+  const ConversionSettings& settings = *book.settings;
   BookMap map;
   map.npar = book.npar;
   map.paragraphs.reserve(book.starts.size());
@@ -60,7 +60,7 @@ BookMap BuildBookMap(const ConversionSettings& settings) {
   for (MapParagraph& p : map.paragraphs) byNumber[Index(p.number)] = &p;
 
   // The marked text has the formatted text's offsets: formatting only turns blanks into LFs.
-  const std::string& text = book.marked;
+  const std::string_view text = book.formatted.substr(0, book.markedSize);
   std::vector<bool> linked(byNumber.size(), false);
   std::int64_t anyLinks = 0;
   for (std::size_t at = text.find('>'); at != std::string::npos; at = text.find('>', at + 1)) {
@@ -80,11 +80,13 @@ BookMap BuildBookMap(const ConversionSettings& settings) {
   std::sort(map.missingTargets.begin(), map.missingTargets.end());
   map.missingTargets.erase(std::unique(map.missingTargets.begin(), map.missingTargets.end()), map.missingTargets.end());
 
-  for (std::size_t at = 0; at < text.size();) {
+  // Fight lines start a line of the marked text, and the screen format leaves them whole.
+  for (const std::size_t at : book.markedLines.starts) {
+    if (at >= text.size() || text[at] != '^') continue;
     const std::size_t lf = std::min(text.find('\n', at), text.size());
-    MapParagraph* holder = text[at] == '^' ? byNumber[Index(ParagraphAt(book, at))] : nullptr;
-    if (holder != nullptr) holder->fights.push_back(ReadFightLine(std::string_view(text).substr(at, lf - at)));
-    at = lf + 1;
+    if (MapParagraph* holder = byNumber[Index(ParagraphAt(book, at))]) {
+      holder->fights.push_back(ReadFightLine(text.substr(at, lf - at)));
+    }
   }
   for (std::size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at + 1)) {
     if (MapParagraph* holder = byNumber[Index(ParagraphAt(book, at))]) holder->luck = true;
@@ -99,6 +101,15 @@ BookMap BuildBookMap(const ConversionSettings& settings) {
     p.deadEnd = p.targets.empty();
     p.unreachable = p.number > 1 && !linked[Index(p.number)];
   }
+  return map;
+}
+
+BookMap BuildBookMap(const ConversionSettings& settings) {
+  BookMap map;
+  ReadBook(settings, [&map](const CheckedBook& book) {
+    map = MapOfBook(book);
+    return true;
+  });
   return map;
 }
 

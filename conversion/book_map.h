@@ -48,6 +48,11 @@ struct BookMap {
 // The map of the book that `settings` would convert.
 BookMap BuildBookMap(const ConversionSettings& settings);
 
+// The map of a book as the check reads it, for a caller that checks and maps
+// it in one run of the stages.
+struct CheckedBook;
+BookMap MapOfBook(const CheckedBook& book);
+
 // Puts each finding on the paragraph whose text holds its raw line (from
 // CheckBook with the same settings); the others go to bookFindings.
 void AttachFindings(BookMap& map, const std::vector<Finding>& findings);

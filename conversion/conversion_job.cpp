@@ -31,6 +31,7 @@ struct Job {
   const ConversionSink& sink;
   const JobOptions& options;
   ConversionResults& results;
+  const StageTaps& taps;
 
   bool Stopped() {
     if (!results.stopped && sink.stop != nullptr && sink.stop->load(std::memory_order_acquire)) results.stopped = true;
@@ -83,10 +84,11 @@ void NameOutputs(const OutputPaths& paths, ConversionResults& results) {
 
 // Stages 1 to 6: the raw text becomes screen lines that carry their marks.
 // The stages that can work where the text lies do, so the book is not copied
-// once per stage.  `wrapNumberLines` gets the lines the wrap left holding only
-// a number.
+// once per stage; the taps see each text that a reader of the book needs.
+// `wrapNumberLines` gets the lines the wrap left holding only a number.
 bool MarkAndFormat(Job& job, const ConversionSettings& s, std::string& text, std::vector<std::string>& log,
                    std::vector<std::size_t>& wrapNumberLines) {
+  const StageTaps& taps = job.taps;
   const int pause = job.options.stepPauseMs;
   if (s.removeAccents || s.decomposeLigatures) {
     if (!job.Enter(ConversionStage::Folding, FoldStatus(s.removeAccents, s.decomposeLigatures))) return false;
@@ -98,17 +100,35 @@ bool MarkAndFormat(Job& job, const ConversionSettings& s, std::string& text, std
   NormaliseTextInPlace(text, s, &log);
 
   if (!job.Enter(ConversionStage::GotoMarks, "Insert Goto-Paragraph marks...", pause)) return false;
-  text = InsertGotoMarks(text, s.delimiters);
+  std::string marked = InsertGotoMarks(text, s.delimiters);
+  if (taps.normalised) taps.normalised(std::move(text));  // the job is done with it
+  text = std::move(marked);
 
   if (!job.Enter(ConversionStage::LuckMarks, "Insert \"Test your Luck\" marks...", pause)) return false;
   InsertLuckMarksInPlace(text, s.luckPhrase);
 
   if (!job.Enter(ConversionStage::FightMarks, "Insert Fight marks...", pause)) return false;
+  if (taps.beforeFights) taps.beforeFights(text);
   InsertFightMarksInPlace(text, s.skillWord, s.staminaWord);
+  if (taps.afterFights) taps.afterFights(text);
 
   if (!job.Enter(ConversionStage::Formatting, "Format to fit Gamebuino screen...", pause)) return false;
   ProgressReporter progress = job.Progress();
   FormatForScreenInPlace(text, &progress, &wrapNumberLines);
+  return true;
+}
+
+// Stage 7: the paragraphs, shown to the taps.  False when a stop or the taps
+// ended the job.
+bool FindBookParagraphs(Job& job, const std::string& text, const std::vector<std::size_t>& wrapNumberLines,
+                        ParagraphTable& table) {
+  if (!job.Enter(ConversionStage::Paragraphs, "Generate Table-of-Content...")) return false;
+  const NumberLineIndex numberLines = IndexNumberLines(text, "\n", wrapNumberLines);
+  table = FindParagraphs(text, numberLines);
+  if (job.taps.paragraphs && !job.taps.paragraphs(text, numberLines, table)) {
+    job.results.stopped = true;
+    return false;
+  }
   return true;
 }
 
@@ -118,8 +138,7 @@ bool PlaceParagraphs(Job& job, const ConversionSettings& s, std::string& text,
                      const std::vector<std::size_t>& wrapNumberLines, ParagraphTable& table,
                      std::vector<std::string>& log) {
   ConversionResults& r = job.results;
-  if (!job.Enter(ConversionStage::Paragraphs, "Generate Table-of-Content...")) return false;
-  table = FindParagraphs(text, wrapNumberLines);
+  if (!FindBookParagraphs(job, text, wrapNumberLines, table)) return false;
   r.npar = ParagraphCount(table);
   r.missing = table.missing;
   for (std::string& line : MarkLogLines(table, text, r.fightCount)) log.push_back(std::move(line));
@@ -223,9 +242,11 @@ class PreviewInBackground {
 };
 
 // The files, then the preview.  The preview's thread has ended when this
-// returns, whatever stopped the job.
-void WriteAndPreview(Job& job, const std::string& code, BuildLog& log, const std::vector<std::string>& logLines) {
+// returns, whatever stopped the job.  A log not started yet is started first.
+void WriteAndPreview(Job& job, const std::string& code, BuildLog& log, const LocalTime* startLog,
+                     const std::vector<std::string>& logLines) {
   PreviewInBackground preview(job.results);
+  if (startLog != nullptr && !job.Stopped()) StartLog(log, *startLog);
   if (!WriteOutputs(job, code, log, logLines)) return;
   if (!job.Proceed(job.options.stepPauseMs)) return;
   job.results.preview = preview.Take();
@@ -233,7 +254,8 @@ void WriteAndPreview(Job& job, const std::string& code, BuildLog& log, const std
 }
 
 // The whole job but its hand-over of the results.
-ConversionResults RunJob(ConversionSettings settings, const ConversionSink& sink, const JobOptions& options) {
+ConversionResults RunJob(ConversionSettings settings, const ConversionSink& sink, const JobOptions& options,
+                         const StageTaps& taps) {
   ConversionResults results;
   std::string problem = OutputRefusal(settings);
   if (!problem.empty()) {
@@ -242,17 +264,19 @@ ConversionResults RunJob(ConversionSettings settings, const ConversionSink& sink
     return results;
   }
   NameOutputs(ConversionOutputPaths(settings), results);
-  Job job{sink, options, results};
+  Job job{sink, options, results, taps};
 
-  // The log starts with the time the job started.
+  // The log starts with the time the job started; when the taps may end the
+  // job before it writes anything, it is made once they let it go on.
   if (job.Stopped()) return results;
   BuildLog log{results.logPath};
-  StartLog(log, options.useFixedTime ? options.fixedTime : CurrentLocalTime());
+  const LocalTime started = options.useFixedTime ? options.fixedTime : CurrentLocalTime();
+  if (!taps.mayEndTheJob) StartLog(log, started);
   job.Pause(options.startPauseMs);
 
   std::vector<std::string> logLines;
   if (!BuildOutputs(job, settings, logLines)) return results;
-  WriteAndPreview(job, settings.bookCode, log, logLines);
+  WriteAndPreview(job, settings.bookCode, log, taps.mayEndTheJob ? &started : nullptr, logLines);
   return results;
 }
 
@@ -309,12 +333,25 @@ std::vector<std::string> MarkLogLines(const ParagraphTable& table, std::string_v
 }
 
 void RunConversion(ConversionSettings settings, const ConversionSink& sink, const JobOptions& options) {
-  ConversionResults results = RunJob(std::move(settings), sink, options);
+  ConversionResults results = RunJob(std::move(settings), sink, options, StageTaps{});
   if (sink.done) sink.done(std::move(results));
 }
 
-ConversionResults ConvertBook(ConversionSettings settings, const ConversionSink& sink, const JobOptions& options) {
-  return RunJob(std::move(settings), sink, options);
+ConversionResults ConvertBook(ConversionSettings settings, const ConversionSink& sink, const JobOptions& options,
+                              const StageTaps& taps) {
+  return RunJob(std::move(settings), sink, options, taps);
+}
+
+void RunStages(ConversionSettings settings, const StageTaps& taps) {
+  const ConversionSink sink;
+  const JobOptions options;
+  ConversionResults results;
+  Job job{sink, options, results, taps};
+  std::string text = std::move(settings.rawText);
+  std::vector<std::string> log;
+  std::vector<std::size_t> wrapNumberLines;
+  ParagraphTable table;
+  if (MarkAndFormat(job, settings, text, log, wrapNumberLines)) FindBookParagraphs(job, text, wrapNumberLines, table);
 }
 
 }  // namespace tw

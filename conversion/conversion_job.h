@@ -21,6 +21,7 @@
 
 #include "conversion/build_log.h"
 #include "conversion/conversion_settings.h"
+#include "conversion/number_lines.h"
 #include "conversion/paragraphs.h"
 #include "conversion/preview.h"
 
@@ -57,6 +58,24 @@ struct ConversionSink {
   std::function<void(const Preview&)> preview;
   std::function<void(ConversionResults)> done;  // exactly once, the last call; results moved in
   const std::atomic<bool>* stop = nullptr;      // set by another thread to stop the job
+};
+
+// What the stages leave on their way, for a reader of the book that goes
+// along with the job (the book check, the map), so that no stage runs twice.
+// Each is called on the job's thread, in this order; a text passed by
+// reference is the job's own and changes once the call returns.
+struct StageTaps {
+  std::function<void(std::string normalised)> normalised;        // handed over once the goto marks are made
+  std::function<void(const std::string& lucky)> beforeFights;    // with its goto and luck marks
+  std::function<void(const std::string& marked)> afterFights;    // with the fight lines
+  // The formatted text with its number lines and paragraphs (positions of
+  // stage 7).  False ends the job there: it writes nothing more, and its
+  // results say `stopped`.
+  std::function<bool(const std::string& formatted, const NumberLineIndex& numberLines, const ParagraphTable& table)>
+      paragraphs;
+  // `paragraphs` may end the job: the log is made only once it let the job
+  // go on, so that an ended job has written nothing at all.
+  bool mayEndTheJob = false;
 };
 
 struct JobOptions {
@@ -103,6 +122,10 @@ void RunConversion(ConversionSettings settings, const ConversionSink& sink, cons
 // The synchronous form for the CLI, tests and benchmarks: runs the same job
 // and returns what `done` would have received.  sink.done is not called.
 ConversionResults ConvertBook(ConversionSettings settings, const ConversionSink& sink = {},
-                              const JobOptions& options = {});
+                              const JobOptions& options = {}, const StageTaps& taps = {});
+
+// Stages 1 to 7 alone, for a reader of the book that needs no files: no
+// status, no pause, nothing written.
+void RunStages(ConversionSettings settings, const StageTaps& taps);
 
 }  // namespace tw

@@ -47,11 +47,13 @@ void FindingList::Count(std::string_view code, Severity severity) {
   if (severity == Severity::Note && !notes_) return;
   ++CodeOf(code, severity).unlisted;
   ++size_;
+  if (severity == Severity::Error) ++errors_;
 }
 
 void FindingList::push_back(Finding finding) {
   if (finding.severity == Severity::Note && !notes_) return;
   ++size_;
+  if (finding.severity == Severity::Error) ++errors_;
   if (!Wants(finding.code, finding.severity, finding.line, finding.column)) {
     ++CodeOf(finding.code, finding.severity).unlisted;
     return;
@@ -87,7 +89,11 @@ void FindingList::Append(FindingList&& later) {
   }
   next_ += later.next_;
   size_ += later.size_;
+  errors_ += later.errors_;
   later.codes_.clear();
+  later.next_ = 0;
+  later.size_ = 0;
+  later.errors_ = 0;
 }
 
 CheckReport FindingList::Take() && {

@@ -52,6 +52,7 @@ class FindingList {
   void push_back(Finding finding);
   void reserve(std::size_t) {}
   std::size_t size() const { return size_; }  // findings reported so far, listed or not
+  bool HasErrors() const { return errors_ > 0; }  // listed or not
 
   // Takes the findings of `later`, which the report puts after these where
   // both have findings at one place.
@@ -78,6 +79,7 @@ class FindingList {
   bool notes_;
   std::uint64_t next_ = 0;
   std::size_t size_ = 0;
+  std::size_t errors_ = 0;
   std::map<std::string, Code, std::less<>> codes_;
 };
 
