@@ -277,6 +277,36 @@ TEST(Job, StopFromAnotherThreadCutsAPauseShort) {
   EXPECT_TRUE(rec.results.stopped);
 }
 
+// A reader of the book sees each stage's text once, in order, while the job
+// runs; one that ends the job at the paragraphs leaves nothing written, not
+// even the log.
+TEST(Job, TapsSeeEachStageOnceAndMayEndTheJobBeforeItWrites) {
+  for (const bool end : {false, true}) {
+    SCOPED_TRACE(end);
+    TestFolder folder;
+    std::vector<std::string> seen;
+    StageTaps taps;
+    taps.normalised = [&](std::string text) { seen.push_back("normalised:" + text); };
+    taps.beforeFights = [&](const std::string& text) { seen.push_back("lucky:" + text); };
+    taps.afterFights = [&](const std::string& text) { seen.push_back("marked:" + text); };
+    taps.paragraphs = [&](const std::string& text, const NumberLineIndex& lines, const ParagraphTable& table) {
+      seen.push_back("formatted:" + text + NumberText(static_cast<std::int64_t>(lines.lines.size())) +
+                     NumberText(ParagraphCount(table)));
+      return !end;
+    };
+    taps.mayEndTheJob = end;
+    ConversionResults r = ConvertBook(SmallBook(folder.path), {}, FixedTime(), taps);
+    EXPECT_EQ(seen, (std::vector<std::string>{"normalised:Intro\n1\nRendez-vous au 2.\n2\nFin.\n",
+                                              "lucky:Intro\n1\nRendez-vous au >2.\n2\nFin.\n",
+                                              "marked:Intro\n1\nRendez-vous au >2.\n2\nFin.\n",
+                                              "formatted:Intro\n1\nRendez-vous au >2.\n2\nFin.\n\n22"}));
+    EXPECT_EQ(r.stopped, end);
+    EXPECT_EQ(r.ldvWritten, !end);
+    const std::vector<std::string> written = {"DF01.LDV", "DF01.cpp", "DF01.log"};
+    EXPECT_EQ(folder.Names(), end ? std::vector<std::string>() : written);
+  }
+}
+
 TEST(Job, InvalidBookCodeIsRefusedBeforeAnythingIsWritten) {
   TestFolder folder;
   for (const char* code : {"", ".", "..", "a/b", "a\\b", "x:y", "*", "q?", "\"", "<", ">", "|", "tab\t"}) {
