@@ -157,6 +157,16 @@ Finding FindingAt(const CheckedBook& book, std::size_t rawLine, std::string_view
   return f;
 }
 
+bool WantsFindingOn(const CheckedBook& book, FindingList& findings, std::string_view code, Severity severity,
+                    std::size_t rawLine) {
+  // The line FindingAt gives; no column comes before 0.
+  const std::size_t lines = book.rawLines.size();
+  const auto line = static_cast<std::int64_t>(lines == 0 ? 0 : std::min(rawLine, lines - 1)) + 1;
+  if (findings.Wants(code, severity, line, 0)) return true;
+  findings.Count(code, severity);
+  return false;
+}
+
 std::size_t NearRawOffset(std::size_t offset) {
   constexpr std::size_t kSlack = 8;
   return offset > kSlack ? offset - kSlack : 0;

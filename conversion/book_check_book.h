@@ -93,6 +93,12 @@ struct MarkedLineWalk {
 Finding FindingAt(const CheckedBook& book, std::size_t rawLine, std::string_view needle, Severity severity,
                   std::string code, std::string message, std::string hint = "", std::size_t from = 0);
 
+// False, with the finding counted, when no finding of `code` on the raw
+// line (0-based) could be listed any more: a family that asks first need not
+// make the texts of the many it would drop.
+bool WantsFindingOn(const CheckedBook& book, FindingList& findings, std::string_view code, Severity severity,
+                    std::size_t rawLine);
+
 // Where to start looking in the raw line for what stands at `offset` of its
 // normalised line: a little before, as folding may have made the normalised
 // line longer; collapsed blanks made it shorter, which the search forward covers.

@@ -145,6 +145,8 @@ void CheckLinks(const CheckedBook& book, FindingList& findings) {
       cursorLine = rawLine;
       cursor = 0;
     }
+    const char* code = link.outOfRange ? "link-out-of-range" : "link-to-missing";
+    if (!WantsFindingOn(book, findings, code, Severity::Error, rawLine)) continue;
     const std::string_view digits = link.digits;
     Finding f = link.outOfRange
                     ? FindingAt(book, rawLine, digits, Severity::Error, "link-out-of-range",

@@ -128,6 +128,7 @@ void OrderAndDuplicates(const ParagraphFacts& p, FindingList& findings) {
     const std::size_t rawLine = RawLineOfMarked(book, static_cast<std::size_t>(offset));
     const std::string digits = NumberText(n);
     if (p.IsMissing(n)) {
+      if (!WantsFindingOn(book, findings, "paragraph-out-of-order", Severity::Error, rawLine)) continue;
       // The search for n starts after the last paragraph found below it.
       auto after = std::upper_bound(book.starts.begin(), book.starts.end(), n,
                                     [](std::int64_t v, const auto& s) { return v < s.second; });
@@ -139,6 +140,7 @@ void OrderAndDuplicates(const ParagraphFacts& p, FindingList& findings) {
       continue;
     }
     if (NumberLineOffset(book, n) == static_cast<std::size_t>(offset)) continue;
+    if (!WantsFindingOn(book, findings, "paragraph-duplicate", Severity::Warning, rawLine)) continue;
     const std::size_t firstLine = RawLineOfMarked(book, NumberLineOffset(book, n)) + 1;
     findings.push_back(FindingAt(book, rawLine, digits, Severity::Warning, "paragraph-duplicate",
                                  Joined({"a second line holding only ", digits, "; paragraph ", digits,
