@@ -88,7 +88,9 @@ StageTaps BookReadingTaps(const ConversionSettings& s, BookReading& state, const
       }
     }
     if (state.normToRaw.valid()) book.normToRaw = state.normToRaw.get();
-    return read(book);
+    const bool goOn = read(book);
+    book = CheckedBook{};  // the rest of the job needs none of it
+    return goOn;
   };
   return taps;
 }

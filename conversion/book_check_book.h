@@ -55,7 +55,7 @@ struct CheckedBook {
 };
 
 // Runs the stages of `settings` once and hands the book to `read` while its
-// texts live.  With `job`, the stages are the job's own: `read` is called
+// texts live; they are let go as soon as `read` returns.  With `job`, the stages are the job's own: `read` is called
 // from inside its run (see StageTaps), and the job goes on unless `read`
 // returns false.
 using BookReader = std::function<bool(const CheckedBook& book)>;

@@ -84,13 +84,25 @@ void CheckEncoding(const std::string& bytes, RawEncoding encoding, FindingList& 
   // A real U+FFFD in the file is a lost character; without one, each stands
   // for a malformed sequence.
   const bool malformedMeansFffd = !utf16 && bytes.find("\xEF\xBF\xBD") == std::string::npos;
-  const std::u32string wide = utf16 ? DecodeUtf16(bytes) : Utf8ToWide(DropUtf8Bom(bytes));
+  // UTF-8 is read where it lies: a wide copy of a large book would take four
+  // times its size.
+  const std::u32string wide = utf16 ? DecodeUtf16(bytes) : std::u32string();
+  const std::string_view utf8 = utf16 ? std::string_view() : DropUtf8Bom(bytes);
   std::map<char32_t, LostCharacter> lost;
   Place place{1, 1};
   Place firstMalformed;
   std::int64_t malformed = 0;
   bool otherNonAscii = false;  // a sequence that did read as UTF-8
-  for (char32_t c : wide) {
+  const std::size_t characters = utf16 ? wide.size() : utf8.size();
+  for (std::size_t at = 0; at < characters;) {
+    char32_t c = 0;
+    if (utf16) {
+      c = wide[at++];
+    } else if (static_cast<unsigned char>(utf8[at]) < 0x80) {
+      c = static_cast<unsigned char>(utf8[at++]);
+    } else {
+      c = NextUtf8Character(utf8, at);
+    }
     if (c >= 0x80 && c != kReplacementCharacter) otherNonAscii = true;
     if (c == kReplacementCharacter && malformedMeansFffd) {
       if (malformed++ == 0) firstMalformed = place;

@@ -84,7 +84,10 @@ BookJobResults RunBookJob(const BookJob& job, const ConversionSink& sink, const 
   }
   r.checkPath = ConversionOutputPaths(settings).check;
   r.previewPath = job.previewPath;
-  r.conversion = ConvertBook(settings, sink, options, check.Taps(job.strict));
+  // Once the families have read the raw text, the rest of the job does not
+  // carry it along.
+  auto releaseRaw = [&prepared](const CheckedBook&) { std::string().swap(prepared.settings.rawText); };
+  r.conversion = ConvertBook(settings, sink, options, check.Taps(job.strict, releaseRaw));
   r.check = check.Take();
   if (r.conversion.refused) {
     r.refusals = r.conversion.errors;

@@ -98,6 +98,8 @@ bool EightAscii(const char* at) { return (LoadEight(at) & kHighBitOfEachByte) ==
 
 }  // namespace
 
+char32_t NextUtf8Character(std::string_view utf8, std::size_t& at) { return DecodeOne(utf8, at); }
+
 std::u32string Utf8ToWide(std::string_view utf8) {
   std::u32string out;
   out.reserve(utf8.size());

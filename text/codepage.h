@@ -13,6 +13,10 @@
 namespace tw {
 
 std::u32string Utf8ToWide(std::string_view utf8);
+// The character of the UTF-8 sequence at utf8[at] (at < utf8.size()), as
+// Utf8ToWide reads it; `at` moves past the sequence.  For a reader that
+// walks a large text without a wide copy of it.
+char32_t NextUtf8Character(std::string_view utf8, std::size_t& at);
 std::string WideToUtf8(std::u32string_view wide);
 
 std::string WideToWindows1252(std::u32string_view wide);
