@@ -577,19 +577,6 @@ void MarkFights(std::string& text, const FightWords& words, std::size_t firstSki
 
 }  // namespace
 
-char SkillInitial(std::string_view skillWord, std::string_view staminaWord) {
-  if (skillWord.empty()) return '\0';
-  const bool sameStart = !staminaWord.empty() && UpperByte(skillWord[0]) == UpperByte(staminaWord[0]);
-  char initial = sameStart ? LowerByte(skillWord[0]) : UpperByte(skillWord[0]);
-  // Byte 255 marks a picture in the book file; a lower-case Ÿ would forge one.
-  return static_cast<unsigned char>(initial) == 255 ? 'y' : initial;
-}
-
-std::string TwoDigits(std::string_view text) {
-  char digits[24];
-  return std::string(digits, WriteTwoDigits(digits, NumberValue(text)));
-}
-
 std::string InsertFightMarks(std::string_view text, std::string_view skillWord, std::string_view staminaWord) {
   std::string out(text);
   InsertFightMarksInPlace(out, skillWord, staminaWord);

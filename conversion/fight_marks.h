@@ -1,4 +1,5 @@
 // Stage 5: enemies become fight lines "^NAME s05/S12" that the reader acts on.
+// The line's own form (SkillInitial, TwoDigits) is conversion/fight_line.h.
 #pragma once
 
 #include <cstdint>
@@ -6,16 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include "conversion/fight_line.h"
 #include "conversion/paragraphs.h"
 
 namespace tw {
-
-// The skill initial: the first character of the skill word, lower-cased when
-// the two words start alike (SKILL/STAMINA give s), upper-cased otherwise.
-char SkillInitial(std::string_view skillWord, std::string_view staminaWord);
-
-// NumberValue of the text with at least two digits: 5 -> "05", "" -> "00".
-std::string TwoDigits(std::string_view text);
 
 // Pass A (enemy tables under a "SKILL STAMINA" header) then pass B (one-line
 // enemies).  With an empty skill or stamina word the text is unchanged.

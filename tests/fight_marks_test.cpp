@@ -7,21 +7,6 @@
 namespace tw {
 namespace {
 
-TEST(FightWords, InitialsAndTwoDigits) {
-  EXPECT_EQ(SkillInitial("SKILL", "STAMINA"), 's');
-  EXPECT_EQ(SkillInitial("skill", "stamina"), 's');
-  EXPECT_EQ(SkillInitial("HABILETE", "ENDURANCE"), 'H');
-  EXPECT_EQ(SkillInitial("habilete", "endurance"), 'H');
-  // A lower-case \xFF would read as a picture marker on the handheld.
-  EXPECT_EQ(SkillInitial("\x9FSKILL", "\x9FSTAMINA"), 'y');
-  EXPECT_EQ(TwoDigits("5"), "05");
-  EXPECT_EQ(TwoDigits("12"), "12");
-  EXPECT_EQ(TwoDigits("123"), "123");
-  EXPECT_EQ(TwoDigits(" 7 8"), "07");
-  EXPECT_EQ(TwoDigits(""), "00");
-  EXPECT_EQ(TwoDigits("abc"), "00");
-}
-
 struct FightCase {
   const char* text;
   const char* want;
