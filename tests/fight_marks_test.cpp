@@ -45,9 +45,9 @@ TEST(InsertFightMarks, EnemyTables) {
   ExpectFights(std::begin(cases), std::end(cases), "HABILETE", "ENDURANCE");
 }
 
-TEST(InsertFightMarks, RowsScannedEightBytesAtATime) {
+TEST(InsertFightMarks, RowsWithBlankRunsTabsAndOddFields) {
   const FightCase cases[] = {
-      // Two blanks or a tab on either side of an eight-byte edge of the row.
+      // Two blanks or a tab between the fields of a row.
       {"x\nHABILETE ENDURANCE\nGOBELIN  ROUGE 5 4\nABCDEFG\tROUGE 5 4\nABCDEFGH  5 4\n\n",
        "x\n^GOBELIN ROUGE H05/E04\n^ABCDEFG ROUGE H05/E04\n^ABCDEFGH H05/E04\n\n"},
       {"x\nHABILETE ENDURANCE\nLe tres grand GOBELIN des  montagnes 12 7\n\n",
@@ -88,10 +88,10 @@ TEST(InsertFightMarks, OneLineEnemies) {
   ExpectFights(std::begin(cases), std::end(cases), "HABILETE", "ENDURANCE");
 }
 
-TEST(InsertFightMarks, WordsLookedForAFewBytesOn) {
-  // The words are looked for a word at a time near where the last line
-  // ended, and further on by the case-blind search; in a line the stamina
-  // word is read past the line's end but only found within it.
+TEST(InsertFightMarks, WordsNearLineEnds) {
+  // The words are found in any case, on the line right after an enemy or
+  // far into a long one, and only within the line: a stamina word that the
+  // line break cuts is none.
   const std::string prose(80, 'x');
   const struct {
     std::string text;
@@ -110,8 +110,7 @@ TEST(InsertFightMarks, WordsLookedForAFewBytesOn) {
   for (const auto& c : cases) {
     EXPECT_EQ(InsertFightMarks(c.text, "SKILL", "STAMINA"), c.want) << testing::PrintToString(c.text);
   }
-  // A byte with forms that differ in more than one bit (\xFF and \x9F)
-  // leaves the search to the case-blind one.
+  // A letter whose two forms differ in more than one bit (\xFF and \x9F).
   EXPECT_EQ(InsertFightMarks("An orc of the hills and the woods \xFFSKILL 5 \x9FSTAMINA 6\n", "\x9FSKILL", "\x9FSTAMINA"),
             "^An orc of the hills and the woods y05/\x9F" "06\n");
 }

@@ -1,0 +1,104 @@
+#include "conversion/fight_enemy_tables.h"
+
+#include <charconv>
+
+#include "text/in_place_splicer.h"
+#include "text/text.h"
+
+namespace tw {
+namespace {
+
+// A row of digits only, the empty one included, ends a table.
+bool EndsTable(std::string_view row) {
+  for (char c : row) {
+    if (!IsDigit(c)) return false;
+  }
+  return true;
+}
+
+// The row with its tabs made blanks and each run of blanks made one,
+// written into `buffer`, which only grows: a table may hold many rows.
+std::string_view SingleBlankRow(std::string_view row, std::string& buffer) {
+  if (buffer.size() < row.size()) buffer.resize(row.size());
+  char* const begin = buffer.data();
+  char* out = begin;
+  char previous = '\0';
+  for (char c : row) {
+    if (c == '\t') c = ' ';
+    if (c == ' ' && previous == ' ') continue;
+    *out++ = c;
+    previous = c;
+  }
+  return std::string_view(begin, static_cast<std::size_t>(out - begin));
+}
+
+// The row with every occurrence of `cut` removed, scanning on after each
+// one as ReplaceAll does, written into `name`.  ReplaceAll's search is made
+// for whole texts: set up afresh for each of many short rows, it would cost
+// more than the rows.
+void RemoveEach(std::string_view row, std::string_view cut, std::string& name) {
+  name.clear();
+  std::size_t done = 0;
+  for (std::size_t hit = row.find(cut); hit != kNotFound; hit = row.find(cut, done)) {
+    name.append(row, done, hit - done);
+    done = hit + cut.size();
+  }
+  name.append(row, done);
+}
+
+// A row in its single-blank form, "Premier GOBELIN 5 4", appended to `out`
+// as a fight line, or as it is when it does not end with two positive
+// scores.  `name` is room for the enemy's name.
+void AppendTableRow(std::string_view row, const FightWords& words, std::string& name, std::string& out) {
+  // Three fields or more: the scores are the last two.  (A row whose only
+  // blank leads it has no blank before that one.)
+  const std::size_t last = row.rfind(' ');
+  const std::size_t before = last == kNotFound || last == 0 ? kNotFound : row.rfind(' ', last - 1);
+  if (before == kNotFound) {
+    out.append(row);
+    return;
+  }
+  const std::int64_t skill = NumberValue(row.substr(before + 1, last - before - 1));
+  const std::int64_t stamina = NumberValue(row.substr(last + 1));
+  if (skill <= 0 || stamina <= 0) {
+    out.append(row);
+    return;
+  }
+  // The name is the row without "D E" as NumberText writes the scores,
+  // wherever that stands: "GOBELIN 05 04" keeps its fields.
+  char cut[48];  // two numbers of at most 20 characters and a blank
+  char* end = std::to_chars(cut, cut + 24, skill).ptr;
+  *end++ = ' ';
+  end = std::to_chars(end, cut + sizeof cut, stamina).ptr;
+  RemoveEach(row, std::string_view(cut, static_cast<std::size_t>(end - cut)), name);
+  AppendFightLine(out, {TrimTrailingBlanks(name), skill, stamina}, words.initials);
+}
+
+}  // namespace
+
+void MarkEnemyTables(std::string& text, const FightWords& words) {
+  const CaseBlindPattern header = PrepareUpperFind("\n" + words.skill + " " + words.stamina + "\n");
+  const std::string_view view = text;  // read only where the splicer has not written
+  InPlaceSplicer splicer(text);
+  std::string rows, single, name;
+  std::size_t g = FindCaseBlind(view, header);
+  while (g != kNotFound) {
+    // The header line goes; the rows from r on are rewritten up to the one
+    // that ends the table, which stays, as does the text's last line when no
+    // LF ends it.
+    rows.clear();
+    std::size_t r = g + header.find.size();
+    for (std::size_t lf = view.find('\n', r); lf != kNotFound; lf = view.find('\n', r)) {
+      const std::string_view row = view.substr(r, lf - r);
+      if (EndsTable(row)) break;
+      AppendTableRow(SingleBlankRow(row, single), words, name, rows);
+      rows.push_back('\n');
+      r = lf + 1;
+    }
+    splicer.Replace(g + 1, r, rows);
+    g = FindCaseBlind(view, header, r);
+  }
+  splicer.Finish();
+}
+
+}  // namespace tw
