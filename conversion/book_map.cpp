@@ -4,6 +4,7 @@
 
 #include "conversion/bitmaps.h"
 #include "conversion/book_check_book.h"
+#include "conversion/fight_line.h"
 #include "conversion/one_line_text.h"
 #include "text/codepage.h"
 #include "text/files.h"
@@ -13,21 +14,6 @@ namespace tw {
 namespace {
 
 std::size_t Index(std::int64_t n) { return static_cast<std::size_t>(n); }
-
-// "^GOBLIN s05/S12": the name before the last blank, the two scores after it.
-MapFight ReadFightLine(std::string_view line) {
-  MapFight fight;
-  line.remove_prefix(1);
-  const std::size_t blank = line.rfind(' ');
-  const std::string_view scores = blank == std::string_view::npos ? line : line.substr(blank + 1);
-  if (blank != std::string_view::npos) fight.enemy = std::string(line.substr(0, blank));
-  const std::size_t slash = scores.find('/');
-  if (slash != std::string_view::npos && slash > 0) {
-    fight.skill = NumberValue(scores.substr(1, slash - 1));
-    fight.stamina = NumberValue(scores.substr(std::min(slash + 2, scores.size())));
-  }
-  return fight;
-}
 
 void MarkPictures(const CheckedBook& book, std::vector<MapParagraph*>& byNumber) {
   const ConversionSettings& s = *book.settings;
@@ -85,7 +71,8 @@ BookMap MapOfBook(const CheckedBook& book) {
     if (at >= text.size() || text[at] != '^') continue;
     const std::size_t lf = std::min(text.find('\n', at), text.size());
     if (MapParagraph* holder = byNumber[Index(ParagraphAt(book, at))]) {
-      holder->fights.push_back(ReadFightLine(text.substr(at, lf - at)));
+      const FightLine fight = ReadFightLine(text.substr(at, lf - at));
+      holder->fights.push_back({std::string(fight.enemy), fight.skill, fight.stamina});
     }
   }
   for (std::size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at + 1)) {
