@@ -1,5 +1,7 @@
 // The fight stage as it was first written, plain: each pass builds a new
 // text and searches copies in capitals.  Kept to compare the stage with.
+// The stage's rules have not changed since, so the code is as it was but
+// for its namespace and the order of the two helpers the header declared.
 #include "tests/reference/fight_marks_reference.h"
 
 #include <cstdint>
