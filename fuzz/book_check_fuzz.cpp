@@ -1,10 +1,13 @@
 // The book check of any raw file, with settings drawn from the input (see
 // fuzz/book_input.h), and the invariants its readers rely on: every finding
 // points into the raw file as an editor counts it, the findings come sorted
-// and the same each time, and each is one line of valid UTF-8.
+// and the same each time, each is one line of valid UTF-8, and a report
+// within limits (drawn from the input too) lists and counts them as it says.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,14 +52,43 @@ bool SameFindings(const std::vector<Finding>& a, const std::vector<Finding>& b) 
   return true;
 }
 
+// The report within limits lists, for each code, the first findings of
+// that code among all of them, in the same order, and counts the rest.
+void CheckLimited(const std::vector<Finding>& all, const FindingLimits& limits, const CheckReport& report) {
+  std::vector<Finding> listed;
+  std::map<std::string, std::int64_t> seen, unlisted;
+  for (const Finding& f : all) {
+    if (f.severity == Severity::Note && !limits.notes) continue;
+    if (limits.perCode == 0 || ++seen[f.code] <= limits.perCode) {
+      listed.push_back(f);
+    } else {
+      ++unlisted[f.code];
+    }
+  }
+  Check(SameFindings(listed, report.findings), "the report lists the first findings of each code");
+  std::int64_t count = static_cast<std::int64_t>(listed.size());
+  std::vector<std::string> codes;
+  for (const UnlistedFindings& u : report.unlisted) {
+    Check(u.count > 0 && unlisted[u.code] == u.count, "the report counts the findings it does not list: " + u.code);
+    codes.push_back(u.code);
+    count += u.count;
+  }
+  Check(codes.size() == unlisted.size() && std::is_sorted(codes.begin(), codes.end()),
+        "each code with findings left out is counted once, in the order of the codes");
+  Check(report.Count() == count, "the report's count is that of every finding");
+}
+
 }  // namespace
 
 int BookCheckOne(const uint8_t* data, size_t size) {
   FuzzedDataProvider in(data, size);
   BookInput b = DrawSettings(in);
+  const int limit = in.ConsumeIntegralInRange<int>(0, 9);
+  const FindingLimits limits{limit % 5, limit >= 5};
   DrawBook(in, b);
   const std::string* file = b.textOnly ? nullptr : &b.fileBytes;
   const std::vector<Finding> findings = CheckBook(b.settings, file, b.encoding);
+  CheckLimited(findings, limits, CheckBook(b.settings, file, b.encoding, limits));
 
   const std::vector<std::int64_t> lengths = RawLineLengths(b.settings.rawText);
   const auto lines = static_cast<std::int64_t>(lengths.size());

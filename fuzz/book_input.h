@@ -3,8 +3,8 @@
 //
 // The integers come from the input's end, as FuzzedDataProvider takes them,
 // and the texts from its start; what is left is the raw file.  A seed is
-// thus a book followed by three bytes: maxEmptyLines + 2 (mod 13), then the
-// flags below, low byte first.
+// thus a book, then the byte a target draws after the settings, then
+// maxEmptyLines + 2 (mod 13), then the flags below, low byte first.
 #pragma once
 
 #include <fuzzer/FuzzedDataProvider.h>

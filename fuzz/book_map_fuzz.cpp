@@ -170,7 +170,8 @@ std::size_t TooltipLines(const MapParagraph& p) {
 void CheckDot(const BookMap& map, const std::string& text) {
   const Dot dot = ReadDot(text);
   for (const auto& [from, to] : dot.edges) {
-    Check(dot.nodes.count(from) == 1 && dot.nodes.count(to) == 1, "an edge joins declared nodes: " + from + " -> " + to);
+    Check(dot.nodes.count(from) == 1 && dot.nodes.count(to) == 1,
+          "an edge joins declared nodes: " + from + " -> " + to);
   }
   for (const std::string& name : dot.references) Check(dot.nodes.count(name) == 1, "a node named is declared: " + name);
   std::int64_t links = 0;
@@ -183,7 +184,9 @@ void CheckDot(const BookMap& map, const std::string& text) {
     const std::string& tooltip = node->second.back();
     Check(CountByte(tooltip, '\n') + 1 == TooltipLines(p), "a tooltip has one line per thing it says: " + tooltip);
   }
-  for (std::int64_t t : map.missingTargets) Check(dot.nodes.count("m" + NumberText(t)) == 1, "every missing target is a node");
+  for (std::int64_t t : map.missingTargets) {
+    Check(dot.nodes.count("m" + NumberText(t)) == 1, "every missing target is a node");
+  }
 }
 
 }  // namespace
