@@ -48,7 +48,8 @@ void CheckPictures(const CheckedBook& book, FindingList& findings) {
     if (other != name && FileExists(beside + other + kPathSeparator)) {
       findings.push_back(PictureFinding(book, 0, "picture-folder-case",
                                         "the pictures must be in a folder named " + QuotedOneLine(name) + "; " +
-                                            QuotedOneLine(other) + " differs in letter case, so its pictures are left out",
+                                            QuotedOneLine(other) +
+                                            " differs in letter case, so its pictures are left out",
                                         "rename the folder " + QuotedOneLine(other) + " to " + QuotedOneLine(name)));
     }
     return;
@@ -75,8 +76,9 @@ void CheckPictures(const CheckedBook& book, FindingList& findings) {
     auto [it, added] = taken.emplace(p, file);
     if (!added) {
       findings.push_back(PictureFinding(book, p, "picture-duplicate",
-                                        "two pictures for paragraph " + NumberText(p) + ": " + QuotedOneLine(it->second) +
-                                            " and " + QuotedOneLine(file) + "; both go into the book",
+                                        "two pictures for paragraph " + NumberText(p) + ": " +
+                                            QuotedOneLine(it->second) + " and " + QuotedOneLine(file) +
+                                            "; both go into the book",
                                         "keep one of them"));
     }
   }
