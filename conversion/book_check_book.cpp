@@ -68,12 +68,14 @@ StageTaps BookReadingTaps(const ConversionSettings& s, BookReading& state, const
       book.normToRaw = mapNormalisedLines();
     }
   };
-  taps.beforeFights = [&state](const std::string& lucky) { state.lucky = lucky; };
-  taps.afterFights = [&s, &state, &book](const std::string& marked) {
+  taps.beforeFights = [&s, &state](const std::string& lucky) {
+    state.fightHeaders = FindFightHeaders(lucky, s.skillWord, s.staminaWord);
+  };
+  taps.afterFights = [&state, &book](const std::string& marked) {
     book.markedSize = marked.size();
     book.markedLines = IndexLines(marked);
-    book.markedToNorm = FightLineOrigins(state.lucky, marked, s.skillWord, s.staminaWord);
-    std::string().swap(state.lucky);
+    book.markedToNorm = FightLineOrigins(state.fightHeaders, marked);
+    state.fightHeaders = {};
   };
   taps.paragraphs = [&state, &book, read](const std::string& formatted, const NumberLineIndex& numberLines,
                                            const ParagraphTable& table) {

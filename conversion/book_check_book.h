@@ -17,6 +17,7 @@
 
 #include "conversion/book_check.h"
 #include "conversion/conversion_job.h"
+#include "conversion/fight_marks.h"
 #include "conversion/number_lines.h"
 #include "conversion/paragraphs.h"
 
@@ -69,7 +70,7 @@ StageTaps BookReadingTaps(const ConversionSettings& settings, BookReading& state
 struct BookReading {
   CheckedBook book;
   std::future<std::vector<std::size_t>> normToRaw;
-  std::string lucky;
+  FightHeaders fightHeaders;  // of the text before the fight marks
 };
 
 // The raw line of a normalised line, or of an offset of the marked (and

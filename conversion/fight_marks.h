@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "conversion/fight_line.h"
@@ -30,5 +31,16 @@ std::string FightLogLine(std::string_view text, const ParagraphTable& table, std
 // line the stage drops; the others are kept or rewritten in place.
 std::vector<std::size_t> FightLineOrigins(std::string_view text, std::string_view marked, std::string_view skillWord,
                                           std::string_view staminaWord);
+
+// All that the line map needs of the text before the stage, for a caller
+// that does not keep that text: its line count and its header lines.
+struct FightHeaders {
+  std::size_t lineCount = 0;
+  std::vector<std::pair<std::size_t, std::string>> lines;  // (0-based line, the line as written), in order
+};
+FightHeaders FindFightHeaders(std::string_view text, std::string_view skillWord, std::string_view staminaWord);
+
+// FightLineOrigins from the headers of the text before the stage.
+std::vector<std::size_t> FightLineOrigins(const FightHeaders& before, std::string_view marked);
 
 }  // namespace tw

@@ -2,9 +2,12 @@
 // from, and the picture-name rules the bitmap stage shares with the check.
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "conversion/bitmaps.h"
 #include "conversion/fight_marks.h"
 #include "conversion/normalise.h"
+#include "text/text.h"
 
 namespace tw {
 namespace {
@@ -54,6 +57,50 @@ TEST(LineOrigins, FightStageDropsOnlyTableHeaders) {
   const std::string marked = InsertFightMarks(text, "SKILL", "STAMINA");
   ASSERT_EQ(marked, "Intro\n^First RAT s05/S04\n^Second RAT s05/S05\n\n^ORC s07/S08\nend\n");
   EXPECT_EQ(FightLineOrigins(text, marked, "SKILL", "STAMINA"), (std::vector<std::size_t>{0, 2, 3, 4, 5, 7}));
+}
+
+// The line map as it was first written, from the whole text before the
+// stage, to compare the map made from its header lines alone with.
+std::vector<std::size_t> PlainFightLineOrigins(const std::string& text, const std::string& marked,
+                                               const std::string& header) {
+  auto lines = [](const std::string& t) {
+    std::vector<std::string> out;
+    for (std::size_t at = 0; at < t.size();) {
+      const std::size_t lf = std::min(t.find('\n', at), t.size());
+      out.push_back(t.substr(at, lf - at));
+      at = lf + 1;
+    }
+    return out;
+  };
+  const std::vector<std::string> before = lines(text), after = lines(marked);
+  std::vector<std::size_t> origins;
+  std::size_t i = 0;
+  for (const std::string& line : after) {
+    while (i > 0 && i + 1 < before.size() && before[i] != line && UpperText(before[i]) == header) ++i;
+    origins.push_back(std::min(i, before.empty() ? 0 : before.size() - 1));
+    ++i;
+  }
+  return origins;
+}
+
+TEST(LineOrigins, FightMapFromTheHeadersAloneIsTheMapFromTheWholeText) {
+  const char* pieces[] = {"SKILL STAMINA\n", "skill Stamina\n", "RAT 5 4\n", "ORC\t7  8\n", "\n", "text\n",
+                          "SKILL STAMINA x\n", "GOBLIN SKILL 5 STAMINA 4\n", "turn to >2\n"};
+  std::uint64_t seed = 7;
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    seed = seed * 6364136223846793005u + 1442695040888963407u;
+    const int count = static_cast<int>((seed >> 33) % 12);
+    for (int k = 0; k < count; ++k) {
+      seed = seed * 6364136223846793005u + 1442695040888963407u;
+      text += pieces[(seed >> 33) % std::size(pieces)];
+    }
+    if (round % 5 == 0 && !text.empty()) text.pop_back();  // no LF at the end
+    const std::string marked = InsertFightMarks(text, "SKILL", "STAMINA");
+    ASSERT_EQ(FightLineOrigins(FindFightHeaders(text, "SKILL", "STAMINA"), marked),
+              PlainFightLineOrigins(text, marked, "SKILL STAMINA"))
+        << text;
+  }
 }
 
 TEST(LineOrigins, PictureNames) {
