@@ -104,15 +104,32 @@ void CheckLinks(const CheckedBook& book, FindingList& findings) {
   std::vector<bool> wayOn(static_cast<std::size_t>(npar) + 2, false);
   std::int64_t links = 0;
   const std::string_view text = book.formatted.substr(0, book.markedSize);
+  const std::string nparText = NumberText(npar);
+  const std::string outOfRangeHint = "check the number, or the paragraphs after " + nparText;
   // The links come in the order of the text, so their paragraphs and lines
-  // are followed forward rather than searched for.  The broken ones are
-  // gathered first, so that the findings grow once however many there are.
-  struct BrokenLink {
-    std::size_t at;  // the '>'
-    std::string_view digits;
-    bool outOfRange;
+  // are followed forward rather than searched for.  Links of one line are
+  // met in order: each is looked for in the raw line after the one before,
+  // so a line of many links costs no more than its length.
+  MarkedLineWalk walk{&book};
+  std::size_t cursorLine = SIZE_MAX, cursor = 0;
+  auto reportBroken = [&](std::size_t at, std::string_view digits, bool outOfRange) {
+    const std::size_t rawLine = walk.RawLineAt(at);
+    if (rawLine != cursorLine) {
+      cursorLine = rawLine;
+      cursor = 0;
+    }
+    const char* code = outOfRange ? "link-out-of-range" : "link-to-missing";
+    if (!WantsFindingOn(book, findings, code, Severity::Error, rawLine)) return;
+    Finding f = outOfRange
+                    ? FindingAt(book, rawLine, digits, Severity::Error, code,
+                                Joined({"link to ", digits, ", but the paragraphs run from 1 to ", nparText}),
+                                outOfRangeHint, cursor)
+                    : FindingAt(book, rawLine, digits, Severity::Error, code,
+                                Joined({"link to paragraph ", digits, ", which the book does not have"}),
+                                Joined({"see the findings about paragraph ", digits, ", or write it"}), cursor);
+    cursor = static_cast<std::size_t>(f.column - 1) + digits.size();
+    findings.push_back(std::move(f));
   };
-  std::vector<BrokenLink> broken;
   std::size_t nextStart = 0;  // the first found paragraph after the link
   for (std::size_t at = text.find('>'); at != std::string::npos; at = text.find('>', at + 1)) {
     std::size_t end = at + 1;
@@ -125,38 +142,12 @@ void CheckLinks(const CheckedBook& book, FindingList& findings) {
     const std::int64_t holder = nextStart == 0 ? 0 : book.starts[nextStart - 1].second;
     wayOn[static_cast<std::size_t>(holder)] = true;
     if (target < 1 || target > npar) {
-      broken.push_back({at, digits, true});
+      reportBroken(at, digits, true);
     } else if (!book.table.found[static_cast<std::size_t>(target)]) {
-      broken.push_back({at, digits, false});
+      reportBroken(at, digits, false);
     } else {
       linked[static_cast<std::size_t>(target)] = true;
     }
-  }
-  findings.reserve(findings.size() + broken.size());
-  const std::string nparText = NumberText(npar);
-  const std::string outOfRangeHint = "check the number, or the paragraphs after " + nparText;
-  MarkedLineWalk walk{&book};
-  // Links of one line are met in order: each is looked for in the raw line
-  // after the one before, so a line of many links costs no more than its length.
-  std::size_t cursorLine = SIZE_MAX, cursor = 0;
-  for (const BrokenLink& link : broken) {
-    const std::size_t rawLine = walk.RawLineAt(link.at);
-    if (rawLine != cursorLine) {
-      cursorLine = rawLine;
-      cursor = 0;
-    }
-    const char* code = link.outOfRange ? "link-out-of-range" : "link-to-missing";
-    if (!WantsFindingOn(book, findings, code, Severity::Error, rawLine)) continue;
-    const std::string_view digits = link.digits;
-    Finding f = link.outOfRange
-                    ? FindingAt(book, rawLine, digits, Severity::Error, "link-out-of-range",
-                                Joined({"link to ", digits, ", but the paragraphs run from 1 to ", nparText}),
-                                outOfRangeHint, cursor)
-                    : FindingAt(book, rawLine, digits, Severity::Error, "link-to-missing",
-                                Joined({"link to paragraph ", digits, ", which the book does not have"}),
-                                Joined({"see the findings about paragraph ", digits, ", or write it"}), cursor);
-    cursor = static_cast<std::size_t>(f.column - 1) + digits.size();
-    findings.push_back(std::move(f));
   }
   SplitAndHiddenLinks(book, findings);
 
