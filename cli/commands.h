@@ -11,6 +11,7 @@
 
 #include "conversion/conversion_request.h"
 #include "conversion/finding_list.h"
+#include "settings/preferences.h"
 
 namespace tw::cli {
 
@@ -23,8 +24,8 @@ inline constexpr int kExitStrict = 3;      // convert --strict: the check found 
 // What convert and check share: the book and how to read it.  UTF-8 texts.
 struct BookOptions {
   std::string rawPath;
-  std::string code = "DF01";
-  std::string title = "Le Sorcier de la montagne de Feu";
+  std::string code{kDefaultBookCode};
+  std::string title{kDefaultLongTitle};  // ASCII, so UTF-8 too
   std::string language = "FR";
   std::string languageFile;
   std::optional<std::string> skill, stamina, luck, delimiters, luckPhrase;

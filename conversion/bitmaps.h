@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "conversion/paragraphs.h"
+#include "conversion/marks.h"
 
 namespace tw {
 
-inline constexpr unsigned char kImageMarker = 255;
 inline constexpr std::size_t kScreenDataSize = 528;  // 48 rows of 11 bytes
 inline constexpr std::size_t kImageBlockSize = kScreenDataSize + 1;
 

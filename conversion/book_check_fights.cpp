@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "conversion/book_check_book.h"
+#include "conversion/marks.h"
 #include "text/text.h"
 
 namespace tw {
@@ -83,7 +84,7 @@ void CheckFights(const CheckedBook& book, FindingList& findings) {
   std::vector<bool> fight(book.normLines.size(), false);
   for (std::size_t j = 0; j < book.markedToNorm.size() && j < book.markedLines.size(); ++j) {
     std::string_view line = book.markedLines[j];
-    if (!line.empty() && line[0] == '^' && book.markedToNorm[j] < fight.size()) fight[book.markedToNorm[j]] = true;
+    if (!line.empty() && line[0] == kFightMark && book.markedToNorm[j] < fight.size()) fight[book.markedToNorm[j]] = true;
   }
   auto report = [&](std::size_t normLine, std::string_view needle, const std::string& reason) {
     findings.push_back(FindingAt(book, RawLineOfNorm(book, normLine), needle, Severity::Warning, "fight-missed",

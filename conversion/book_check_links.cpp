@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "conversion/book_check_book.h"
+#include "conversion/marks.h"
 #include "conversion/one_line_text.h"
 #include "text/files.h"
 #include "text/text.h"
@@ -131,7 +132,7 @@ void CheckLinks(const CheckedBook& book, FindingList& findings) {
     findings.push_back(std::move(f));
   };
   std::size_t nextStart = 0;  // the first found paragraph after the link
-  for (std::size_t at = text.find('>'); at != std::string::npos; at = text.find('>', at + 1)) {
+  for (std::size_t at = text.find(kGotoMark); at != std::string::npos; at = text.find(kGotoMark, at + 1)) {
     std::size_t end = at + 1;
     while (end < text.size() && IsDigit(text[end])) ++end;
     if (end == at + 1) continue;

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "conversion/book_check_book.h"
+#include "conversion/marks.h"
 #include "text/text.h"
 
 namespace tw {
@@ -207,7 +208,7 @@ void GluedNumbers(const ParagraphFacts& p, FindingList& findings) {
         auto it = wanted.find(std::string(line.substr(line.size() - k)));
         if (it == wanted.end() || line[line.size() - k] == '0') continue;
         const bool gluedToDigits = k < runLength && NumberValue(line.substr(digits)) > static_cast<std::int64_t>(highest);
-        const bool gluedToMark = k == runLength && before != ' ' && before != '>' && !IsLetter(before);
+        const bool gluedToMark = k == runLength && before != ' ' && before != kGotoMark && !IsLetter(before);
         if (!gluedToDigits && !gluedToMark) continue;
         const std::string& m = it->first;
         Finding f = FindingAt(book, RawLineOfNorm(book, i), "", Severity::Error, "paragraph-glued",

@@ -42,7 +42,7 @@ void CheckPictures(const CheckedBook& book, FindingList& findings) {
   if (s.inputPath.empty()) return;
   const std::string beside = OutputFolder(s.inputPath);
   const std::string name = Windows1252ToUtf8(s.bookCode);
-  const std::string folder = beside + name + kPathSeparator;
+  const std::string folder = PictureFolder(s);
   if (!FileExists(folder)) {
     const std::string other = FindNameIgnoringCase(beside, name);
     if (other != name && FileExists(beside + other + kPathSeparator)) {

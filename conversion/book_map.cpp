@@ -5,6 +5,7 @@
 #include "conversion/bitmaps.h"
 #include "conversion/book_check_book.h"
 #include "conversion/fight_line.h"
+#include "conversion/marks.h"
 #include "conversion/one_line_text.h"
 #include "text/codepage.h"
 #include "text/files.h"
@@ -18,7 +19,7 @@ std::size_t Index(std::int64_t n) { return static_cast<std::size_t>(n); }
 void MarkPictures(const CheckedBook& book, std::vector<MapParagraph*>& byNumber) {
   const ConversionSettings& s = *book.settings;
   if (s.inputPath.empty()) return;
-  const std::string folder = OutputFolder(s.inputPath) + Windows1252ToUtf8(s.bookCode) + kPathSeparator;
+  const std::string folder = PictureFolder(s);
   if (!FileExists(folder)) return;
   for (const std::string& file : ListRegularFiles(folder)) {
     if (!IsBookBitmapName(file)) continue;
@@ -49,7 +50,7 @@ BookMap MapOfBook(const CheckedBook& book) {
   const std::string_view text = book.formatted.substr(0, book.markedSize);
   std::vector<bool> linked(byNumber.size(), false);
   std::int64_t anyLinks = 0;
-  for (std::size_t at = text.find('>'); at != std::string::npos; at = text.find('>', at + 1)) {
+  for (std::size_t at = text.find(kGotoMark); at != std::string::npos; at = text.find(kGotoMark, at + 1)) {
     std::size_t end = at + 1;
     while (end < text.size() && IsDigit(text[end])) ++end;
     if (end == at + 1) continue;
@@ -68,14 +69,14 @@ BookMap MapOfBook(const CheckedBook& book) {
 
   // Fight lines start a line of the marked text, and the screen format leaves them whole.
   for (const std::size_t at : book.markedLines.starts) {
-    if (at >= text.size() || text[at] != '^') continue;
+    if (at >= text.size() || text[at] != kFightMark) continue;
     const std::size_t lf = std::min(text.find('\n', at), text.size());
     if (MapParagraph* holder = byNumber[Index(ParagraphAt(book, at))]) {
       const FightLine fight = ReadFightLine(text.substr(at, lf - at));
       holder->fights.push_back({std::string(fight.enemy), fight.skill, fight.stamina});
     }
   }
-  for (std::size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at + 1)) {
+  for (std::size_t at = text.find(kLuckMark); at != std::string::npos; at = text.find(kLuckMark, at + 1)) {
     if (MapParagraph* holder = byNumber[Index(ParagraphAt(book, at))]) holder->luck = true;
   }
   MarkPictures(book, byNumber);

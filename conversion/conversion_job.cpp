@@ -13,6 +13,7 @@
 #include "conversion/fight_marks.h"
 #include "conversion/goto_marks.h"
 #include "conversion/luck_marks.h"
+#include "conversion/marks.h"
 #include "conversion/normalise.h"
 #include "conversion/screen_format.h"
 #include "settings/language_file.h"
@@ -144,8 +145,7 @@ bool PlaceParagraphs(Job& job, const ConversionSettings& s, std::string& text,
   for (std::string& line : MarkLogLines(table, text, r.fightCount)) log.push_back(std::move(line));
 
   if (!job.Enter(ConversionStage::Bitmaps, "Integrate bitmaps...")) return false;
-  std::string bitmapFolder = OutputFolder(s.inputPath) + Windows1252ToUtf8(s.bookCode) + kPathSeparator;
-  r.imageCount = IntegrateBitmaps(text, table, bitmapFolder, log);
+  r.imageCount = IntegrateBitmaps(text, table, PictureFolder(s), log);
   return true;
 }
 
@@ -295,6 +295,10 @@ std::string BookCodeProblem(const std::string& bookCode) {
   return "";
 }
 
+std::string PictureFolder(const ConversionSettings& settings) {
+  return OutputFolder(settings.inputPath) + Windows1252ToUtf8(settings.bookCode) + kPathSeparator;
+}
+
 std::string OutputRefusal(const ConversionSettings& settings, const std::string& previewPath) {
   std::string problem = BookCodeProblem(settings.bookCode);
   if (!problem.empty()) return Windows1252ToUtf8(problem);
@@ -323,7 +327,7 @@ OutputPaths ConversionOutputPaths(const ConversionSettings& settings) {
 std::vector<std::string> MarkLogLines(const ParagraphTable& table, std::string_view text, std::int64_t& fightCount) {
   // The screen format only turned blanks into LFs, so the fights are those
   // that the fight stage left.
-  const auto [gotoMarks, luckMarks, fightMarks] = CountEachByteWide(text, std::array<char, 3>{'>', '<', '^'});
+  const auto [gotoMarks, luckMarks, fightMarks] = CountEachByteWide(text, std::array<char, 3>{kGotoMark, kLuckMark, kFightMark});
   fightCount = static_cast<std::int64_t>(fightMarks);
   std::vector<std::string> lines = ParagraphLogLines(table, gotoMarks);
   lines.push_back(LuckLogLine(luckMarks));

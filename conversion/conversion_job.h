@@ -104,6 +104,10 @@ struct OutputPaths {
 // The names are made from the Windows-1252 book code; paths are UTF-8.
 OutputPaths ConversionOutputPaths(const ConversionSettings& settings);
 
+// The folder the pictures are read from, with its trailing separator: the
+// folder named like the book code beside the raw gamebook (UTF-8).
+std::string PictureFolder(const ConversionSettings& settings);
+
 // Why a job may not write its files (UTF-8), or empty: a book code that
 // cannot name them (see BookCodeProblem), or an output, the preview file
 // among them when given, that is the raw file or another output (see

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "conversion/conversion_settings.h"
+#include "settings/preferences.h"
 #include "settings/replacement_table.h"
 
 namespace tw {
@@ -41,8 +42,8 @@ std::string DecodeRawText(std::string_view fileBytes, RawEncoding encoding = Raw
 struct ConversionRequest {
   std::string rawPath;                  // the raw gamebook (file-system path); made absolute
   std::optional<std::string> rawText;   // Windows-1252 text already loaded (the window); else rawPath is read
-  std::string bookCode = "DF01";        // Windows-1252, as typed
-  std::string longTitle = "Le Sorcier de la montagne de Feu";  // Windows-1252
+  std::string bookCode{kDefaultBookCode};    // Windows-1252, as typed
+  std::string longTitle{kDefaultLongTitle};  // Windows-1252
   std::string languageFile;             // the language file (path); must be an existing regular file
   // Detection words, Windows-1252; an absent one comes from the language file.
   std::optional<std::string> skill, stamina, luck, delimiters, luckPhrase;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "settings/language_file.h"
+#include "settings/preferences.h"
 #include "settings/replacement_table.h"
 
 namespace tw {
@@ -13,12 +15,12 @@ struct ConversionSettings {
   std::string rawText;          // the raw gamebook, already in Windows-1252
   std::string inputPath;        // the raw gamebook's file; its folder holds the bitmap folder
   std::string outputFolder;     // where the three files go; empty: the folder of inputPath
-  std::string bookCode = "DF01";
-  std::string longTitle = "Le Sorcier de la montagne de Feu";
-  std::string skillWord = "HABILETE";
-  std::string staminaWord = "ENDURANCE";
-  std::string delimiters = "au";
-  std::string luckPhrase = "Tentez votre Chance";
+  std::string bookCode{kDefaultBookCode};
+  std::string longTitle{kDefaultLongTitle};
+  std::string skillWord = LanguagePack{}.skill;
+  std::string staminaWord = LanguagePack{}.stamina;
+  std::string delimiters = LanguagePack{}.pardel;
+  std::string luckPhrase = LanguagePack{}.tyl;
   std::string languageFile;     // the language file that supplies the in-game strings
   ReplacementTable replacements = DefaultReplacementTable();
   bool removeAccents = true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "conversion/marks.h"
 #include "text/text.h"
 
 namespace tw {
@@ -49,14 +50,14 @@ void AppendFightLine(std::string& out, const FightLine& fight, FightInitials ini
   *end++ = '/';
   *end++ = initials.stamina;
   end = WriteTwoDigits(end, fight.stamina);
-  out.push_back('^');
+  out.push_back(kFightMark);
   out.append(fight.enemy);
   out.append(scores, static_cast<std::size_t>(end - scores));
 }
 
 FightLine ReadFightLine(std::string_view line) {
   FightLine fight;
-  if (!line.empty() && line[0] == '^') line.remove_prefix(1);
+  if (!line.empty() && line[0] == kFightMark) line.remove_prefix(1);
   const std::size_t blank = line.rfind(' ');
   if (blank != kNotFound) {
     fight.enemy = line.substr(0, blank);

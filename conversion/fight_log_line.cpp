@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "conversion/fight_marks.h"
+#include "conversion/marks.h"
 #include "text/text.h"
 
 namespace tw {
@@ -17,7 +18,7 @@ std::string FightLogLine(std::string_view text, const ParagraphTable& table, std
   std::vector<std::pair<std::size_t, std::int64_t>> counts;  // paragraph, fights
   std::size_t paragraph = 0;
   std::size_t next = 1;
-  for (std::size_t b = text.find('^'); b != kNotFound; b = text.find('^', b + 1)) {
+  for (std::size_t b = text.find(kFightMark); b != kNotFound; b = text.find(kFightMark, b + 1)) {
     const auto position = static_cast<std::int64_t>(b + 1);
     for (; next <= last; ++next) {
       if (next < table.found.size() && !table.found[next]) continue;

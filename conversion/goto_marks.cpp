@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "conversion/marks.h"
 #include "text/byte_words.h"
 #include "text/growing_text.h"
 #include "text/text.h"
@@ -96,7 +97,7 @@ class WordEnds {
 // ">" (a word and a blank before), 2 for " >" (a word right before).
 int MarkAtOnePlace(std::string_view text, std::size_t at, const WordEnds& wordEnds) {
   const char before = text[at - 1];
-  if (!IsDigit(text[at]) || IsDigit(before) || before == '>') return 0;
+  if (!IsDigit(text[at]) || IsDigit(before) || before == kGotoMark) return 0;
   if (before == ' ') return wordEnds.At(text, at - 1) ? 1 : 0;
   return wordEnds.At(text, at) ? 2 : 0;
 }
@@ -173,8 +174,8 @@ std::string InsertGotoMarksOnePass(std::string_view text, const std::vector<std:
   };
   auto insert = [&](std::size_t at, bool withBlank) {
     copy(at - done);
-    base[written] = withBlank ? ' ' : '>';
-    base[written + 1] = '>';
+    base[written] = withBlank ? ' ' : kGotoMark;
+    base[written + 1] = kGotoMark;
     written += withBlank ? 2 : 1;
   };
   auto markOnePlace = [&](std::size_t at) {

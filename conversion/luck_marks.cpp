@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "conversion/marks.h"
 #include "text/text.h"
 
 namespace tw {
@@ -33,7 +34,7 @@ std::string MarkedCopy(std::string_view text, const PhraseSearch& search, const 
   std::size_t done = 0;
   auto mark = [&](std::size_t hit) {
     out.append(text.substr(done, hit - done));
-    out.push_back('<');
+    out.push_back(kLuckMark);
     done = hit;
   };
   for (std::size_t hit : places) mark(hit);
@@ -76,12 +77,12 @@ void InsertLuckMarksInPlace(std::string& text, std::string_view luckPhrase) {
   for (std::size_t k = places.size(); k-- > 0;) {
     const std::size_t at = places[k];
     std::memmove(base + at + k + 1, base + at, end - at);
-    base[at + k] = '<';
+    base[at + k] = kLuckMark;
     end = at;
   }
 }
 
-std::string LuckLogLine(std::string_view text) { return LuckLogLine(CountByte(text, '<')); }
+std::string LuckLogLine(std::string_view text) { return LuckLogLine(CountByte(text, kLuckMark)); }
 
 std::string LuckLogLine(std::uint64_t luckMarks) {
   return "Inserted " + NumberText(static_cast<std::int64_t>(luckMarks)) + " Test-your-Luck marks";

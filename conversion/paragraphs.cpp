@@ -1,7 +1,8 @@
 #include "conversion/paragraphs.h"
 
-#include "text/byte_words.h"
+#include "conversion/marks.h"
 #include "conversion/number_lines.h"
+#include "text/byte_words.h"
 #include "text/text.h"
 
 namespace tw {
@@ -47,7 +48,7 @@ ParagraphTable FindParagraphs(std::string_view text, const NumberLineIndex& inde
 }
 
 std::vector<std::string> ParagraphLogLines(const ParagraphTable& table, std::string_view text) {
-  return ParagraphLogLines(table, CountBytesWide(text, '>'));
+  return ParagraphLogLines(table, CountBytesWide(text, kGotoMark));
 }
 
 std::vector<std::string> ParagraphLogLines(const ParagraphTable& table, std::uint64_t gotoMarks) {

@@ -4,15 +4,16 @@
 #include <cstring>
 
 #include "conversion/bitmaps.h"
+#include "conversion/marks.h"
+#include "conversion/number_lines.h"
 #include "text/byte_words.h"
 #include "text/growing_text.h"
-#include "conversion/number_lines.h"
 #include "text/text.h"
 
 namespace tw {
 namespace {
 
-constexpr std::string_view kImageLine = "[IMAGE]\r\n";
+const std::string kImageLine = std::string(kPreviewImage) + "\r\n";
 
 // A paragraph's place in the book text (its book-file offset less the
 // table's size) and the start of the preview line made from the text's line

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "conversion/marks.h"
 #include "text/byte_words.h"
 #include "text/text.h"
 
@@ -58,7 +59,7 @@ bool HoldsOnlyANumber(const char* line, std::size_t from, std::size_t to, std::s
 void WrapInPlace(char* line, std::size_t size, std::size_t width, std::size_t base,
                  std::vector<std::size_t>* numberLines) {
   // Fight lines are read as a whole by the reader; a zero width cannot be met.
-  if ((size > 0 && line[0] == '^') || width == 0) return;
+  if ((size > 0 && line[0] == kFightMark) || width == 0) return;
   std::size_t start = 0;       // first character not yet placed
   std::size_t scanned = 0;     // characters examined for blanks so far
   std::size_t lastBlank = kNotFound;

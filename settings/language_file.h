@@ -12,6 +12,8 @@
 
 namespace tw {
 
+// The words of a language file that is missing or lacks them (French), which
+// are also those of a conversion that is given none.
 struct LanguagePack {
   std::string skill = "HABILETE";
   std::string stamina = "ENDURANCE";

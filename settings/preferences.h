@@ -16,11 +16,16 @@
 
 namespace tw {
 
+// The book code and the long title of a first start, and of a conversion
+// that is given none.
+inline constexpr std::string_view kDefaultBookCode = "DF01";
+inline constexpr std::string_view kDefaultLongTitle = "Le Sorcier de la montagne de Feu";
+
 struct Preferences {
-  std::string input;                 // the raw gamebook's path ("" = none)
-  std::string output = "DF01";       // book code
-  std::string language = "FR";       // always exactly two characters
-  std::string title = "Le Sorcier de la montagne de Feu";
+  std::string input;                              // the raw gamebook's path ("" = none)
+  std::string output{kDefaultBookCode};           // book code
+  std::string language = "FR";                    // always exactly two characters
+  std::string title{kDefaultLongTitle};
   std::int32_t ligatures = 1, accents = 1, tabs = 1, emptylines = 0;
 };
 

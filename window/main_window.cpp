@@ -23,6 +23,7 @@
 
 #include "conversion/conversion_request.h"
 #include "conversion/conversion_summary.h"
+#include "conversion/marks.h"
 #include "settings/language_selection.h"
 #include "text/files.h"
 #include "text/text.h"
@@ -86,15 +87,17 @@ MainWindow::MainWindow(WindowEnvironment environment, QWidget* parent)
   });
   struct Jump {
     QPushButton* button;
-    const char* mark;
+    std::string_view mark;
     SearchDirection direction;
   };
-  for (const Jump& j : {Jump{gotoPrev, ">", SearchDirection::Previous}, Jump{gotoNext, ">", SearchDirection::Next},
-                        Jump{fightPrev, "^", SearchDirection::Previous}, Jump{fightNext, "^", SearchDirection::Next},
-                        Jump{luckPrev, "<", SearchDirection::Previous}, Jump{luckNext, "<", SearchDirection::Next},
-                        Jump{imagePrev, "[IMAGE]", SearchDirection::Previous},
-                        Jump{imageNext, "[IMAGE]", SearchDirection::Next}}) {
-    std::string mark = j.mark;
+  const std::string_view gotoMark(&kGotoMark, 1), fightMark(&kFightMark, 1), luckMark(&kLuckMark, 1);
+  for (const Jump& j : {Jump{gotoPrev, gotoMark, SearchDirection::Previous}, Jump{gotoNext, gotoMark, SearchDirection::Next},
+                        Jump{fightPrev, fightMark, SearchDirection::Previous},
+                        Jump{fightNext, fightMark, SearchDirection::Next},
+                        Jump{luckPrev, luckMark, SearchDirection::Previous}, Jump{luckNext, luckMark, SearchDirection::Next},
+                        Jump{imagePrev, kPreviewImage, SearchDirection::Previous},
+                        Jump{imageNext, kPreviewImage, SearchDirection::Next}}) {
+    std::string mark(j.mark);
     SearchDirection direction = j.direction;
     connect(j.button, &QPushButton::clicked, this, [this, mark, direction] { JumpToMarker(mark, direction); });
   }
@@ -138,8 +141,8 @@ void MainWindow::Initialise() {
   SetTooltip(fightNext, QStringLiteral("Next \"^\" Fight"));
   SetTooltip(luckPrev, QStringLiteral("Previous \"<\" Test your Luck"));
   SetTooltip(luckNext, QStringLiteral("Next \"<\" Test your Luck"));
-  SetTooltip(imagePrev, QStringLiteral("Previous [IMAGE]"));
-  SetTooltip(imageNext, QStringLiteral("Next [IMAGE]"));
+  SetTooltip(imagePrev, QStringLiteral("Previous ") + QLatin1String(kPreviewImage.data(), kPreviewImage.size()));
+  SetTooltip(imageNext, QStringLiteral("Next ") + QLatin1String(kPreviewImage.data(), kPreviewImage.size()));
   if (!prefs_.input.empty()) SetTooltip(inputPath, FromPath(prefs_.input));
   if (!cppText_.empty()) {
     SetTooltip(codeBox, QStringLiteral("This is the C++ code : use Ctl+A - Ctl+C to copy it, then paste it with Ctl+V "

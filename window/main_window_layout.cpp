@@ -16,6 +16,7 @@
 #include "window/fonts.h"
 #include "window/main_window.h"
 #include "window/message_boxes.h"
+#include "window/qt_text.h"
 #include "window/up_down.h"
 
 namespace tw::ui {
@@ -86,7 +87,7 @@ void MainWindow::BuildControls() {
 
   // 6-16: the book code, the language, SAVE, help and the long title.
   AddLabel(QStringLiteral("Output book"), 8, 32, 60, 16);
-  bookCode = Place(new QLineEdit(QStringLiteral("DF01"), this), "ID_BOOK_CODE", 70, 30, 40, 16);
+  bookCode = Place(new QLineEdit(FromProgramText(std::string(kDefaultBookCode)), this), "ID_BOOK_CODE", 70, 30, 40, 16);
   AddLabel(QStringLiteral(".LDV"), 110, 32, 32, 16);
   AddLabel(QStringLiteral("Target language :"), 152, 32, 88, 16);
   language = Place(new QComboBox(this), "ID_LANGUAGE", 241, 29, 46, 26 - 4);
@@ -99,7 +100,7 @@ void MainWindow::BuildControls() {
   AddLabel(QStringLiteral("Help"), 335, 32, 28, 14);
   help = Place(ImageButton(this, QStringLiteral(":/icons/HALP.png"), 16), "ID_HELP", 365, 30, 20, 20);
   AddLabel(QStringLiteral("Long title :"), 8, 57, 60, 16);
-  longTitle = Place(new QLineEdit(QStringLiteral("Le Sorcier de la montagne de Feu"), this), "ID_LONG_TITLE", 70, 56, 316, 17);
+  longTitle = Place(new QLineEdit(FromProgramText(std::string(kDefaultLongTitle)), this), "ID_LONG_TITLE", 70, 56, 316, 17);
 
   // 17-26: pre-processing.
   preprocessFrame = Place(new QGroupBox(QStringLiteral("Pre-processing"), this), "ID_PREPROCESS_FRAME", 8, 78, 376, 110);
@@ -128,15 +129,15 @@ void MainWindow::BuildControls() {
   // 27-38: post-processing.
   postprocessFrame = Place(new QGroupBox(QStringLiteral("Post-processing"), this), "ID_POSTPROCESS_FRAME", 8, 192, 376, 112);
   AddLabel(QStringLiteral(" SKILL"), 16, 214, 64, 16);
-  skillWord = Place(new QLineEdit(QStringLiteral("HABILETE"), this), "ID_SKILL_WORD", 16, 230, 62, 17);
+  skillWord = Place(new QLineEdit(FromProgramText(LanguagePack{}.skill), this), "ID_SKILL_WORD", 16, 230, 62, 17);
   AddLabel(QStringLiteral(" STAMINA"), 80, 214, 80, 16);
-  staminaWord = Place(new QLineEdit(QStringLiteral("ENDURANCE"), this), "ID_STAMINA_WORD", 80, 230, 78, 17);
+  staminaWord = Place(new QLineEdit(FromProgramText(LanguagePack{}.stamina), this), "ID_STAMINA_WORD", 80, 230, 78, 17);
   AddLabel(QStringLiteral(" LUCK"), 160, 214, 56, 16);
-  luckWord = Place(new QLineEdit(QStringLiteral("CHANCE"), this), "ID_LUCK_WORD", 160, 230, 56, 17);
+  luckWord = Place(new QLineEdit(FromProgramText(LanguagePack{}.luck), this), "ID_LUCK_WORD", 160, 230, 56, 17);
   AddLabel(QStringLiteral("Paragraph delimiter(s)"), 232, 214, 136, 16);
-  delimiters = Place(new QLineEdit(QStringLiteral("au"), this), "ID_DELIMITERS", 232, 230, 136, 17);
+  delimiters = Place(new QLineEdit(FromProgramText(LanguagePack{}.pardel), this), "ID_DELIMITERS", 232, 230, 136, 17);
   AddLabel(QStringLiteral("\"Test your luck\" passphrase"), 16, 256, 200, 16);
-  luckPhrase = Place(new QLineEdit(QStringLiteral("Tentez votre Chance"), this), "ID_LUCK_PHRASE", 16, 272, 200, 17);
+  luckPhrase = Place(new QLineEdit(FromProgramText(LanguagePack{}.tyl), this), "ID_LUCK_PHRASE", 16, 272, 200, 17);
   editStrings = Place(new QPushButton(QStringLiteral("Edit in-game strings"), this), "ID_EDIT_STRINGS", 232, 265, 136, 24);
 
   // 39-40: the big button, and the progress bar in the link's place.
