@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "conversion/book_check_book.h"
+#include "conversion/marked_links.h"
 #include "conversion/marks.h"
 #include "conversion/one_line_text.h"
 #include "text/files.h"
@@ -132,13 +133,9 @@ void CheckLinks(const CheckedBook& book, FindingList& findings) {
     findings.push_back(std::move(f));
   };
   std::size_t nextStart = 0;  // the first found paragraph after the link
-  for (std::size_t at = text.find(kGotoMark); at != std::string::npos; at = text.find(kGotoMark, at + 1)) {
-    std::size_t end = at + 1;
-    while (end < text.size() && IsDigit(text[end])) ++end;
-    if (end == at + 1) continue;
+  ForEachMarkedLink(text, [&](const MarkedLink& link) {
+    const auto [at, digits, target] = link;
     ++links;
-    const std::string_view digits = text.substr(at + 1, std::min<std::size_t>(end - at - 1, 18));
-    const std::int64_t target = NumberValue(digits);
     while (nextStart < book.starts.size() && book.starts[nextStart].first <= at) ++nextStart;
     const std::int64_t holder = nextStart == 0 ? 0 : book.starts[nextStart - 1].second;
     wayOn[static_cast<std::size_t>(holder)] = true;
@@ -149,7 +146,7 @@ void CheckLinks(const CheckedBook& book, FindingList& findings) {
     } else {
       linked[static_cast<std::size_t>(target)] = true;
     }
-  }
+  });
   SplitAndHiddenLinks(book, findings);
 
   if (links == 0) {

@@ -4,6 +4,7 @@
 
 #include "conversion/bitmaps.h"
 #include "conversion/book_check_book.h"
+#include "conversion/marked_links.h"
 #include "conversion/fight_line.h"
 #include "conversion/marks.h"
 #include "conversion/one_line_text.h"
@@ -50,20 +51,17 @@ BookMap MapOfBook(const CheckedBook& book) {
   const std::string_view text = book.formatted.substr(0, book.markedSize);
   std::vector<bool> linked(byNumber.size(), false);
   std::int64_t anyLinks = 0;
-  for (std::size_t at = text.find(kGotoMark); at != std::string::npos; at = text.find(kGotoMark, at + 1)) {
-    std::size_t end = at + 1;
-    while (end < text.size() && IsDigit(text[end])) ++end;
-    if (end == at + 1) continue;
+  ForEachMarkedLink(text, [&](const MarkedLink& link) {
+    const auto [at, digits, target] = link;
     ++anyLinks;
-    const std::int64_t target = NumberValue(text.substr(at + 1, std::min<std::size_t>(end - at - 1, 18)));
     const bool exists = target >= 1 && target <= book.npar && byNumber[Index(target)] != nullptr;
     if (exists) linked[Index(target)] = true;
     MapParagraph* holder = byNumber[Index(ParagraphAt(book, at))];
-    if (holder == nullptr) continue;  // the introduction
+    if (holder == nullptr) return;  // the introduction
     holder->targets.push_back(target);
     ++map.linkCount;
     if (!exists) map.missingTargets.push_back(target);
-  }
+  });
   std::sort(map.missingTargets.begin(), map.missingTargets.end());
   map.missingTargets.erase(std::unique(map.missingTargets.begin(), map.missingTargets.end()), map.missingTargets.end());
 
