@@ -1,5 +1,6 @@
 // The book check against the conversion, per generated book (12 MB by
-// default): the fastest of a few runs of each, and the check's time as a
+// default): the fastest of a few runs of each, and the time of the check as
+// `check` runs it (the stages once, the findings within their limit) as a
 // multiple of the conversion's.  The goal is a check within twice the time
 // of its conversion; the exit status is 1 when a case misses it.  Each case
 // runs in a child process of its own, so one that overruns cannot stall the
@@ -45,10 +46,12 @@ void TimeCase(const BookShapeInfo& shape, std::size_t bytes, const std::string& 
   settings.inputPath = folder + "raw.txt";
   const ConversionSink sink = QuietSink();
   double convert = FastestSeconds([&] { tw::ConvertBook(settings, sink); });
-  std::size_t findings = 0;
-  double check = FastestSeconds([&] { findings = CheckBook(settings, &book.text, RawEncoding::Windows1252).size(); });
+  // As `check` runs it: 20 findings listed per code, the rest counted.
+  std::int64_t findings = 0;
+  double check = FastestSeconds(
+      [&] { findings = CheckBook(settings, &book.text, RawEncoding::Windows1252, FindingLimits{}).Count(); });
   RemoveWorkFolder(folder);
-  std::fprintf(out, "%zu %.6f %.6f %zu\n", book.text.size(), convert, check, findings);
+  std::fprintf(out, "%zu %.6f %.6f %lld\n", book.text.size(), convert, check, static_cast<long long>(findings));
 }
 
 }  // namespace
