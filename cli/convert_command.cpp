@@ -188,7 +188,7 @@ void AddBookOptions(CLI::App& c, BookOptions& o) {
 
 void AddFindingsOption(CLI::App& c, BookOptions& o) {
   c.add_option("--max-findings", o.maxFindings, "Findings listed per code, then a count of the rest; 0 lists all")
-      ->check(CLI::NonNegativeNumber)
+      ->check(CLI::Range(std::int64_t{0}, std::int64_t{1'000'000'000}))
       ->capture_default_str();
 }
 

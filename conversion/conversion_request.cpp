@@ -27,7 +27,9 @@ std::string AbsolutePath(const std::string& path) {
 }
 
 void ReportUnreadableRaw(const ConversionRequest& request, PreparedConversion& prepared) {
-  Report(prepared, RequestProblemKind::RawUnreadable, "cannot read the raw gamebook " + Quoted(request.rawPath));
+  const bool gone = !FileExists(request.rawPath);
+  Report(prepared, RequestProblemKind::RawUnreadable,
+         "cannot read the raw gamebook " + Quoted(request.rawPath) + (gone ? ": there is no such file" : ""));
 }
 
 void TakeRawText(const ConversionRequest& request, RawReading reading, PreparedConversion& prepared) {

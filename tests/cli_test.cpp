@@ -281,7 +281,9 @@ TEST(Cli, FindingsPastTheLimitAreCountedNotListed) {
   r = RunIn(out, Check({"book.txt", "--language", "EN", "--max-findings", "0"}));
   EXPECT_EQ(Occurrences(r.out, "error: link to 99"), 25u);
   EXPECT_EQ(r.out.find("more findings"), std::string::npos);
-  EXPECT_EQ(RunIn(out, Check({"book.txt", "--max-findings", "-1"})).exitCode, 2);
+  r = RunIn(out, Check({"book.txt", "--max-findings", "-1"}));
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.err.find("not in range 0 to 1000000000"), std::string::npos) << r.err;
 
   r = RunIn(out, Convert({"book.txt", "--code", "BK01", "--language", "EN"}));
   ASSERT_EQ(r.exitCode, 0) << r.err;

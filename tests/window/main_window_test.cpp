@@ -327,6 +327,7 @@ TEST_F(WindowTest, TheBookIsReadWhenCreateIsPressed) {
   EXPECT_FALSE(window->Converting());
   ASSERT_NE(LastBox(), nullptr);
   EXPECT_TRUE(LastBox()->text.startsWith("cannot read the raw gamebook")) << qPrintable(LastBox()->text);
+  EXPECT_TRUE(LastBox()->text.endsWith(": there is no such file")) << qPrintable(LastBox()->text);
   EXPECT_EQ(ReadFile(Books() + "DF01.LDV"), made);
 }
 
