@@ -4,6 +4,7 @@
 
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "conversion/normalise.h"
@@ -13,17 +14,12 @@
 namespace tw {
 namespace {
 
-struct Words {
-  const char* skill;
-  const char* stamina;
-};
-
 // Words as gamebooks and users give them, and words that stress the
 // repairs: ones that overlap themselves or each other, that hold a hyphen, a
 // blank or a colon, that are too long for a word-sized comparison, that are
 // typed in small letters (the " :" repair uses them as typed), that hold a
 // high byte, that are too short to break, or that are missing.
-const Words kWords[] = {
+const std::pair<const char*, const char*> kWords[] = {
     {"SKILL", "STAMINA"},   {"HABILETE", "ENDURANCE"}, {"Skill", "Stamina"},
     {"AB", "BA"},           {"AAA", "AAAAA"},          {"A-B", "AB"},
     {"SK:ILL", "STA MINA"}, {"ENDURANCES", "ABCDEFGHIJKL"}, {"SKILL", "SKILL"},
@@ -54,8 +50,8 @@ std::vector<ReplacementTable> Tables() {
 // kind and in runs, and high bytes.
 class TextMaker {
  public:
-  TextMaker(const Words& words, unsigned seed)
-      : skill_(words.skill), stamina_(words.stamina), upperSkill_(UpperText(skill_)),
+  TextMaker(const char* skill, const char* stamina, unsigned seed)
+      : skill_(skill), stamina_(stamina), upperSkill_(UpperText(skill_)),
         upperStamina_(UpperText(stamina_)), random_(seed) {}
 
   std::string Text(std::size_t tokens) {
@@ -130,12 +126,12 @@ TEST(NormaliseAgainstReference, GeneratedTextsAndSettings) {
   const std::int32_t kMaxEmpty[] = {-3, 0, 0, 1, 2, 5, 1000000};
   std::mt19937 random(2024);
   unsigned seed = 1;
-  for (const Words& words : kWords) {
-    TextMaker maker(words, seed++);
+  for (const auto& [skill, stamina] : kWords) {
+    TextMaker maker(skill, stamina, seed++);
     for (int round = 0; round < 2000; ++round) {
       ConversionSettings s;
-      s.skillWord = words.skill;
-      s.staminaWord = words.stamina;
+      s.skillWord = skill;
+      s.staminaWord = stamina;
       s.tabsToSpaces = random() % 2 == 0;
       s.maxEmptyLines = kMaxEmpty[random() % std::size(kMaxEmpty)];
       s.replacements = tables[random() % tables.size()];
@@ -144,7 +140,7 @@ TEST(NormaliseAgainstReference, GeneratedTextsAndSettings) {
       std::vector<std::string> warnings, wantWarnings;
       const std::string want = reference::NormaliseText(text, s, &wantWarnings);
       ASSERT_EQ(NormaliseText(text, s, &warnings), want)
-          << words.skill << "/" << words.stamina << " tabs " << s.tabsToSpaces << " max " << s.maxEmptyLines
+          << skill << "/" << stamina << " tabs " << s.tabsToSpaces << " max " << s.maxEmptyLines
           << " pairs " << testing::PrintToString(s.replacements.size()) << " " << testing::PrintToString(text);
       EXPECT_EQ(warnings, wantWarnings);
       std::string inPlace = text;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/reference/normalise_reference.h"
 #include "text/text.h"
 
 namespace tw {
@@ -246,20 +247,6 @@ TEST(NormaliseText, RepairsOfTheDetectionWords) {
   EXPECT_EQ(NormaliseText("SK-ILL SKILL :", s), "SK-ILL SKILL :\n");
 }
 
-// Step 10 of the normalisation written with the whole-text operations.
-std::string ReferenceRepairs(std::string text, const std::string& skill, const std::string& stamina) {
-  const std::string s = UpperText(skill);
-  const std::string t = UpperText(stamina);
-  text = ReplaceAll(text, s + t, s + " " + t);
-  for (const std::string& word : {s, t}) {
-    for (std::size_t i = 1; i + 2 <= word.size(); ++i) {
-      text = ReplaceAll(text, word.substr(0, i) + "-" + word.substr(i), word);
-    }
-  }
-  text = ReplaceAll(text, stamina + " :", stamina + ":");
-  return ReplaceAll(text, skill + " :", skill + ":");
-}
-
 TEST(NormaliseText, HyphenRepairsMatchPassByPass) {
   // Broken words close together, words that overlap themselves, words with
   // a hyphen, a blank or a colon of their own, words too long for the quick
@@ -290,7 +277,8 @@ TEST(NormaliseText, HyphenRepairsMatchPassByPass) {
           text += letters[random() % letters.size()];
         }
       }
-      const std::string want = Framed(ReferenceRepairs(NormaliseText(text, noRepairs), w.skill, w.stamina));
+      const std::string want =
+          Framed(reference::RepairDetectionWords(NormaliseText(text, noRepairs), w.skill, w.stamina));
       ASSERT_EQ(NormaliseText(text, s), want) << w.skill << "/" << w.stamina << " " << testing::PrintToString(text);
     }
   }

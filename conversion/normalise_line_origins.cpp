@@ -1,0 +1,165 @@
+// The book check's map from the lines of the normalised text back to the
+// lines of the text it was made from.
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <system_error>
+#include <thread>
+#include <unordered_map>
+
+#include "conversion/normalise.h"
+#include "conversion/normaliser.h"
+#include "text/text.h"
+
+namespace tw {
+
+namespace {
+
+// A line as normalisation leaves it when it stands alone.
+void NormaliseLineAlone(Normaliser& normaliser, std::string_view line, std::string& out) {
+  out.assign(line);
+  normaliser.Run(out, nullptr);
+  out.pop_back();  // its closing LF
+}
+
+// The lines of a source text one after another, CR LF taken as one line
+// break; a closing LF is followed by one empty line more.
+struct SourceLineReader {
+  std::string_view text;
+  std::size_t from = 0;  // where the next line starts
+
+  std::string_view Next() {
+    const std::size_t lf = text.find('\n', from);
+    const std::size_t end = lf == std::string_view::npos ? text.size() : lf;
+    std::string_view line = text.substr(from, end - from);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    from = end + 1;
+    return line;
+  }
+};
+
+// The source lines from `first` on, normalised alone on a thread of their
+// own while the matching works through the lines before them; lines[0,
+// ready) are made, and each is left alone once it is.
+struct LinesAhead {
+  std::size_t first = 0;
+  std::vector<std::string> lines;
+  std::atomic<std::size_t> ready{0};
+  std::atomic<bool> stop{false};  // the matching needs no more
+};
+
+void NormaliseLinesAhead(std::string_view text, const ConversionSettings& settings, LinesAhead& ahead) {
+  try {
+    SourceLineReader reader{text};
+    for (std::size_t i = 0; i < ahead.first; ++i) {
+      if (i % 1024 == 0 && ahead.stop.load(std::memory_order_relaxed)) return;
+      reader.Next();
+    }
+    Normaliser normaliser(settings);
+    for (std::size_t j = 0; j < ahead.lines.size() && !ahead.stop.load(std::memory_order_relaxed); ++j) {
+      NormaliseLineAlone(normaliser, reader.Next(), ahead.lines[j]);
+      ahead.ready.store(j + 1, std::memory_order_release);
+    }
+  } catch (...) {
+    // The matching makes the lines this did not.
+  }
+}
+
+}  // namespace
+
+std::vector<std::size_t> NormalisedLineOrigins(std::string_view text, std::string_view normalised,
+                                               const ConversionSettings& settings) {
+  // A bounded look-ahead keeps the matching linear when lines differ.
+  constexpr std::size_t kLookAhead = 64;
+  // Lines are only ever looked at within the look-ahead of the next one to
+  // match, so rings of that many slots hold every source line still wanted
+  // and its form alone; the source lines are read as the look-ahead reaches them.
+  const std::size_t sourceCount = CountByte(text, '\n') + 1;  // an empty line after a closing LF too
+  std::vector<std::string_view> sourceRing(kLookAhead);
+  SourceLineReader reader{text};
+  std::size_t sourceRead = 0;
+  auto source = [&](std::size_t i) {
+    for (; sourceRead <= i; ++sourceRead) sourceRing[sourceRead % kLookAhead] = reader.Next();
+    return sourceRing[i % kLookAhead];
+  };
+  // Each source line as normalisation leaves it when it stands alone, made
+  // only for lines that normalisation changes or drops.
+  Normaliser normaliser(settings);
+  // In a large book the second half of the lines is normalised beside the
+  // matching, which then mostly finds them made when it gets there.
+  constexpr std::size_t kLinesWorthAThread = 8192;
+  LinesAhead ahead;
+  ahead.first = sourceCount;
+  std::thread helper;
+  if (sourceCount >= kLinesWorthAThread) {
+    ahead.first = sourceCount / 2;
+    ahead.lines.resize(sourceCount - ahead.first);
+    try {
+      helper = std::thread(NormaliseLinesAhead, text, std::cref(settings), std::ref(ahead));
+    } catch (const std::system_error&) {
+      ahead.first = sourceCount;  // no thread to be had: the matching makes every line
+    }
+  }
+  struct StopHelper {
+    LinesAhead& ahead;
+    std::thread& helper;
+    ~StopHelper() {
+      ahead.stop.store(true, std::memory_order_relaxed);
+      if (helper.joinable()) helper.join();
+    }
+  } stopHelper{ahead, helper};
+  // Short lines recur (blank lines, table rows, enemies): each of them is
+  // normalised once, however often it is written.  The first few thousand
+  // kept are enough for that, and a book of short lines that never recur
+  // does not keep a copy of each.
+  constexpr std::size_t kRecurringLine = 48;
+  constexpr std::size_t kRecurringKept = 4096;
+  std::unordered_map<std::string_view, std::string> recurring;  // views of `text`
+  std::vector<std::string> alone(kLookAhead);
+  std::vector<const std::string*> aloneText(kLookAhead, nullptr);
+  std::vector<std::size_t> aloneLine(kLookAhead, SIZE_MAX);
+  auto matches = [&](std::size_t i, std::string_view line) {
+    const std::string_view written = source(i);
+    if (written == line) return true;
+    const std::size_t slot = i % kLookAhead;
+    if (aloneLine[slot] != i) {
+      if (i >= ahead.first && i - ahead.first < ahead.ready.load(std::memory_order_acquire)) {
+        aloneText[slot] = &ahead.lines[i - ahead.first];
+      } else {
+        const auto kept = written.size() <= kRecurringLine ? recurring.find(written) : recurring.end();
+        if (kept != recurring.end()) {
+          aloneText[slot] = &kept->second;
+        } else {
+          const bool keep = written.size() <= kRecurringLine && recurring.size() < kRecurringKept;
+          std::string& made = keep ? recurring[written] : alone[slot];
+          NormaliseLineAlone(normaliser, written, made);
+          aloneText[slot] = &made;
+        }
+      }
+      aloneLine[slot] = i;
+    }
+    return *aloneText[slot] == line;
+  };
+  std::vector<std::size_t> origins;
+  origins.reserve(CountByte(normalised, '\n') + 1);
+  std::size_t next = 0;
+  const std::size_t last = sourceCount - 1;
+  for (std::size_t start = 0; start < normalised.size();) {
+    std::size_t lf = normalised.find('\n', start);
+    std::size_t end = lf == std::string_view::npos ? normalised.size() : lf;
+    std::string_view line = normalised.substr(start, end - start);
+    // From the last source line on, a match and a miss both give the last line.
+    std::size_t match = std::min(next, last);
+    if (next < last) {
+      while (match < sourceCount && match < next + kLookAhead && !matches(match, line)) ++match;
+      if (match >= sourceCount || match >= next + kLookAhead) match = next;
+    }
+    origins.push_back(match);
+    next = match + 1;
+    if (lf == std::string_view::npos) break;
+    start = lf + 1;
+  }
+  return origins;
+}
+
+}  // namespace tw
