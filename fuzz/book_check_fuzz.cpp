@@ -21,20 +21,13 @@
 namespace tw::fuzz {
 namespace {
 
-// The length in characters of each line of the raw text (Windows-1252, a
-// byte a character), as an editor shows it: split at LF, without the CR of
-// a CR LF; a text that ends with LF has no empty line after it.
-std::vector<std::int64_t> RawLineLengths(std::string_view raw) {
-  std::vector<std::int64_t> lengths;
-  for (std::size_t start = 0; start < raw.size();) {
-    std::size_t end = raw.find('\n', start);
-    const std::size_t next = end == std::string_view::npos ? raw.size() : end + 1;
-    if (end == std::string_view::npos) end = raw.size();
-    if (end > start && raw[end - 1] == '\r' && end < raw.size()) --end;
-    lengths.push_back(static_cast<std::int64_t>(end - start));
-    start = next;
+// The findings about a number that stands in the raw file, which they point at.
+bool PointsAtItsNumber(const std::string& code) {
+  for (const char* c : {"link-out-of-range", "link-to-missing", "unreachable", "dead-end", "paragraph-duplicate",
+                        "paragraph-out-of-order"}) {
+    if (code == c) return true;
   }
-  return lengths;
+  return false;
 }
 
 std::string Place(const Finding& f) {
@@ -90,8 +83,8 @@ int BookCheckOne(const uint8_t* data, size_t size) {
   const std::vector<Finding> findings = CheckBook(b.settings, file, b.encoding);
   CheckLimited(findings, limits, CheckBook(b.settings, file, b.encoding, limits));
 
-  const std::vector<std::int64_t> lengths = RawLineLengths(b.settings.rawText);
-  const auto lines = static_cast<std::int64_t>(lengths.size());
+  const std::vector<std::string_view> rawLines = RawLines(b.settings.rawText);
+  const auto lines = static_cast<std::int64_t>(rawLines.size());
   const Finding* previous = nullptr;
   for (const Finding& f : findings) {
     Check(!f.code.empty() && !f.message.empty(), "a finding has a code and a message: " + Place(f));
@@ -99,9 +92,12 @@ int BookCheckOne(const uint8_t* data, size_t size) {
       Check(f.column == 0, "a book-wide finding has no column: " + Place(f));
     } else {
       Check(f.line >= 1 && f.line <= lines, "a finding's line is a line of the raw file: " + Place(f));
-      if (f.line >= 1 && f.line <= lines) {
-        Check(f.column >= 1 && f.column <= lengths[static_cast<std::size_t>(f.line - 1)] + 1,
-              "a finding's column is in its line: " + Place(f));
+      const std::string_view line = f.line >= 1 && f.line <= lines ? rawLines[static_cast<std::size_t>(f.line - 1)] : "";
+      const auto at = static_cast<std::size_t>(f.column - 1);
+      Check(f.column >= 1 && at <= line.size(), "a finding's column is in its line: " + Place(f));
+      // Pairs of the input may write digits that the raw file lacks.
+      if (PointsAtItsNumber(f.code) && !b.ownPairs) {
+        Check(f.column >= 1 && at < line.size() && IsDigit(line[at]), "a finding points at its number: " + Place(f));
       }
     }
     if (previous != nullptr) {

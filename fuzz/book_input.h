@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "conversion/conversion_request.h"
 #include "conversion/conversion_settings.h"
@@ -42,7 +44,24 @@ struct BookInput {
   std::string fileBytes;
   RawEncoding encoding = RawEncoding::Utf8;
   bool textOnly = false;
+  bool ownPairs = false;  // replacement pairs of the input, which may join or split lines
 };
+
+// The lines of the raw text (Windows-1252, a character a byte) as an editor
+// shows them: split at LF, without the CR of a CR LF; a text that ends with
+// LF has no empty line after it.
+inline std::vector<std::string_view> RawLines(std::string_view raw) {
+  std::vector<std::string_view> lines;
+  for (std::size_t start = 0; start < raw.size();) {
+    std::size_t end = raw.find('\n', start);
+    const std::size_t next = end == std::string_view::npos ? raw.size() : end + 1;
+    if (end == std::string_view::npos) end = raw.size();
+    if (end > start && raw[end - 1] == '\r' && end < raw.size()) --end;
+    lines.push_back(raw.substr(start, end - start));
+    start = next;
+  }
+  return lines;
+}
 
 // One folder per process for the pictures, removed when the process ends.
 struct BookFolder {
@@ -114,6 +133,7 @@ inline BookInput DrawSettings(FuzzedDataProvider& in) {
     s.luckPhrase = "Test your Luck";
   }
   if (flags & kPairsFromInput) {
+    b.ownPairs = true;
     s.replacements.clear();
     const int pairs = in.ConsumeIntegralInRange<int>(0, 3);
     for (int i = 0; i < pairs; ++i) {

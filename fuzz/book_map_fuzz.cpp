@@ -56,6 +56,31 @@ void CheckGraph(const BookMap& map) {
   if (!map.noLinksReason.empty()) Check(map.linkCount == 0, "a book without links has no links");
 }
 
+// The map and the check read the same links: each target the map shows
+// missing is one the check reports, and each paragraph's number stands on
+// the raw line the map gives it (unless pairs of the input wrote it).
+void CheckAgainstTheBook(const BookMap& map, const BookInput& b, const std::vector<Finding>& findings) {
+  // A file that is no text gets that one finding and no other.
+  const bool notText = std::any_of(findings.begin(), findings.end(), [](const Finding& f) { return f.code == "not-text"; });
+  std::set<std::int64_t> reported;
+  for (const Finding& f : findings) {
+    if (f.code != "link-out-of-range" && f.code != "link-to-missing") continue;
+    std::string_view digits = std::string_view(f.message).substr(std::string_view("link to ").size());
+    if (digits.rfind("paragraph ", 0) == 0) digits.remove_prefix(std::string_view("paragraph ").size());
+    reported.insert(NumberValue(digits.substr(0, digits.find_first_not_of("0123456789"))));
+  }
+  for (std::int64_t t : map.missingTargets) {
+    Check(notText || reported.count(t) == 1, "the check reports the link to missing " + NumberText(t));
+  }
+  if (b.ownPairs) return;
+  const std::vector<std::string_view> lines = RawLines(b.settings.rawText);
+  for (const MapParagraph& p : map.paragraphs) {
+    const bool inFile = p.rawLine >= 1 && p.rawLine <= static_cast<std::int64_t>(lines.size());
+    Check(inFile && lines[static_cast<std::size_t>(p.rawLine - 1)].find(NumberText(p.number)) != std::string::npos,
+          "paragraph " + NumberText(p.number) + " stands on line " + NumberText(p.rawLine));
+  }
+}
+
 // Each finding goes to the last paragraph that starts at or before its
 // line, or to the book.
 void CheckAttached(const BookMap& map, const std::vector<Finding>& findings) {
@@ -207,6 +232,7 @@ int BookMapOne(const uint8_t* data, size_t size) {
   CheckGraph(map);
   std::vector<Finding> findings = CheckBook(b.settings, b.textOnly ? nullptr : &b.fileBytes, b.encoding);
   findings.insert(findings.end(), extra.begin(), extra.end());
+  CheckAgainstTheBook(map, b, findings);
   AttachFindings(map, findings);
   CheckAttached(map, findings);
 
