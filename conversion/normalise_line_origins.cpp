@@ -148,6 +148,12 @@ std::vector<std::size_t> NormalisedLineOrigins(std::string_view text, std::strin
     std::size_t lf = normalised.find('\n', start);
     std::size_t end = lf == std::string_view::npos ? normalised.size() : lf;
     std::string_view line = normalised.substr(start, end - start);
+    // Lines that normalisation drops give no line that is not empty: however
+    // many stand in a row, they are passed over before the look-ahead, which
+    // they would fill and so lose the line they stand before.
+    if (!line.empty()) {
+      while (next < last && source(next) != line && matches(next, std::string_view())) ++next;
+    }
     // From the last source line on, a match and a miss both give the last line.
     std::size_t match = std::min(next, last);
     if (next < last) {

@@ -175,6 +175,14 @@ TEST(BookCheck, PositionsAreThoseOfTheRawFile) {
   ASSERT_NE(f, nullptr) << Codes(findings);
   EXPECT_EQ(f->line, 9);
   EXPECT_EQ(f->column, 17);
+
+  // More dropped lines in a row than the line map looks ahead at once.
+  const std::string gap = "1\nturn to 2\n" + std::string(100, '\n') + "   \n\t\n2\nturn to 9\n";
+  findings = Check(gap);
+  f = FindCode(findings, "link-out-of-range");
+  ASSERT_NE(f, nullptr) << Codes(findings);
+  EXPECT_EQ(f->line, 106);
+  EXPECT_EQ(f->column, 9);
 }
 
 TEST(BookCheck, PositionsInABookLargeEnoughToMapItsLinesOnTwoThreads) {
