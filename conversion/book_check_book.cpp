@@ -56,12 +56,7 @@ StageTaps BookReadingTaps(const ConversionSettings& s, BookReading& state, const
     // The line map of the normalisation costs about as much as the stages
     // after it, which do not read it: it is made beside them when a thread
     // can be had.
-    auto mapNormalisedLines = [&s, &book] {
-      const bool folds = s.removeAccents || s.decomposeLigatures;
-      if (!folds) return NormalisedLineOrigins(s.rawText, book.normalised, s);
-      return NormalisedLineOrigins(FoldCharacters(s.rawText, s.removeAccents, s.decomposeLigatures), book.normalised,
-                                   s);
-    };
+    auto mapNormalisedLines = [&s, &book] { return NormalisedLineOrigins(s.rawText, book.normalised, s, true); };
     try {
       state.normToRaw = std::async(std::launch::async, mapNormalisedLines);
     } catch (const std::system_error&) {

@@ -38,8 +38,10 @@ void NormaliseTextInPlace(std::string& text, const ConversionSettings& settings,
 // it came from (lines split at LF).  Each line of `text` is normalised on its
 // own and matched in order; lines that normalisation drops are skipped.  A
 // line that a replacement pair changed across line breaks is matched to the
-// next line of `text`.  Linear in the size of the text.
+// next line of `text`.  Linear in the size of the text.  With `foldLines`,
+// `text` is the raw text before folding (stage 1), and each line is folded
+// as the settings ask when it is read, so no folded copy of the book is made.
 std::vector<std::size_t> NormalisedLineOrigins(std::string_view text, std::string_view normalised,
-                                               const ConversionSettings& settings);
+                                               const ConversionSettings& settings, bool foldLines = false);
 
 }  // namespace tw

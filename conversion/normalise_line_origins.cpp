@@ -15,9 +15,26 @@ namespace tw {
 
 namespace {
 
+// How the source lines are read: folded first (stage 1) when the source is
+// the raw text itself rather than the folded one.
+struct LineFolding {
+  bool fold = false;
+  bool removeAccents = false, decomposeLigatures = false;
+};
+
+// Folding changes only bytes from 128 up.
+bool FoldingKeeps(const LineFolding& folding, std::string_view line) {
+  return !folding.fold ||
+         std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 // A line as normalisation leaves it when it stands alone.
-void NormaliseLineAlone(Normaliser& normaliser, std::string_view line, std::string& out) {
-  out.assign(line);
+void NormaliseLineAlone(Normaliser& normaliser, const LineFolding& folding, std::string_view line, std::string& out) {
+  if (FoldingKeeps(folding, line)) {
+    out.assign(line);
+  } else {
+    out = FoldCharacters(line, folding.removeAccents, folding.decomposeLigatures);
+  }
   normaliser.Run(out, nullptr);
   out.pop_back();  // its closing LF
 }
@@ -48,7 +65,8 @@ struct LinesAhead {
   std::atomic<bool> stop{false};  // the matching needs no more
 };
 
-void NormaliseLinesAhead(std::string_view text, const ConversionSettings& settings, LinesAhead& ahead) {
+void NormaliseLinesAhead(std::string_view text, const ConversionSettings& settings, LineFolding folding,
+                         LinesAhead& ahead) {
   try {
     SourceLineReader reader{text};
     for (std::size_t i = 0; i < ahead.first; ++i) {
@@ -57,7 +75,7 @@ void NormaliseLinesAhead(std::string_view text, const ConversionSettings& settin
     }
     Normaliser normaliser(settings);
     for (std::size_t j = 0; j < ahead.lines.size() && !ahead.stop.load(std::memory_order_relaxed); ++j) {
-      NormaliseLineAlone(normaliser, reader.Next(), ahead.lines[j]);
+      NormaliseLineAlone(normaliser, folding, reader.Next(), ahead.lines[j]);
       ahead.ready.store(j + 1, std::memory_order_release);
     }
   } catch (...) {
@@ -68,7 +86,9 @@ void NormaliseLinesAhead(std::string_view text, const ConversionSettings& settin
 }  // namespace
 
 std::vector<std::size_t> NormalisedLineOrigins(std::string_view text, std::string_view normalised,
-                                               const ConversionSettings& settings) {
+                                               const ConversionSettings& settings, bool foldLines) {
+  const LineFolding folding{foldLines && (settings.removeAccents || settings.decomposeLigatures),
+                            settings.removeAccents, settings.decomposeLigatures};
   // A bounded look-ahead keeps the matching linear when lines differ.
   constexpr std::size_t kLookAhead = 64;
   // Lines are only ever looked at within the look-ahead of the next one to
@@ -95,7 +115,7 @@ std::vector<std::size_t> NormalisedLineOrigins(std::string_view text, std::strin
     ahead.first = sourceCount / 2;
     ahead.lines.resize(sourceCount - ahead.first);
     try {
-      helper = std::thread(NormaliseLinesAhead, text, std::cref(settings), std::ref(ahead));
+      helper = std::thread(NormaliseLinesAhead, text, std::cref(settings), folding, std::ref(ahead));
     } catch (const std::system_error&) {
       ahead.first = sourceCount;  // no thread to be had: the matching makes every line
     }
@@ -120,7 +140,7 @@ std::vector<std::size_t> NormalisedLineOrigins(std::string_view text, std::strin
   std::vector<std::size_t> aloneLine(kLookAhead, SIZE_MAX);
   auto matches = [&](std::size_t i, std::string_view line) {
     const std::string_view written = source(i);
-    if (written == line) return true;
+    if (written == line && FoldingKeeps(folding, written)) return true;
     const std::size_t slot = i % kLookAhead;
     if (aloneLine[slot] != i) {
       if (i >= ahead.first && i - ahead.first < ahead.ready.load(std::memory_order_acquire)) {
@@ -132,7 +152,7 @@ std::vector<std::size_t> NormalisedLineOrigins(std::string_view text, std::strin
         } else {
           const bool keep = written.size() <= kRecurringLine && recurring.size() < kRecurringKept;
           std::string& made = keep ? recurring[written] : alone[slot];
-          NormaliseLineAlone(normaliser, written, made);
+          NormaliseLineAlone(normaliser, folding, written, made);
           aloneText[slot] = &made;
         }
       }

@@ -51,6 +51,27 @@ TEST(LineOrigins, EachRepairStillLeadsBackPastDroppedLines) {
             (std::vector<std::size_t>{2, 6, 10, 14, 18, 22}));
 }
 
+// Folding each line as it is read gives the map of the folded text, also
+// where a pair writes back a letter that folding takes away.
+TEST(LineOrigins, LinesFoldedAsTheyAreReadLeadWhereTheFoldedTextDoes) {
+  ConversionSettings s;
+  s.replacements = {{"e'", "\xE9"}, {"@@", ""}};
+  const std::string texts[] = {
+      "\xC9t\xE9\n\n\n\xE9\nc\x9Cur e'\n@@\n\xC6ther\r\nend",
+      "\xE9\n\xE9\ne'\n\n\n\n\nSKI-LL \xE0 5\n",
+      "",
+  };
+  for (const std::string& raw : texts) {
+    for (const bool accents : {false, true}) {
+      s.removeAccents = accents;
+      s.decomposeLigatures = !accents;
+      const std::string folded = FoldCharacters(raw, s.removeAccents, s.decomposeLigatures);
+      const std::string normalised = NormaliseText(folded, s);
+      EXPECT_EQ(NormalisedLineOrigins(raw, normalised, s, true), NormalisedLineOrigins(folded, normalised, s)) << raw;
+    }
+  }
+}
+
 TEST(LineOrigins, FightStageDropsOnlyTableHeaders) {
   // The second header, in small letters, has no rows: "end" is an ordinary line.
   const std::string text = "Intro\nSKILL STAMINA\nFirst RAT 5 4\nSecond RAT 5 5\n\nORC SKILL 7 STAMINA 8\nskill stamina\nend\n";
