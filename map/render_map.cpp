@@ -2,7 +2,9 @@
 
 #include <graphviz/cgraph.h>
 #include <graphviz/gvc.h>
+#include <pthread.h>
 
+#include <cstddef>
 #include <mutex>
 
 #include "text/text.h"
@@ -48,16 +50,36 @@ void SetError(std::string* error, std::string message) {
   if (error != nullptr) *error = std::move(message);
 }
 
-}  // namespace
+// Graphviz's layout recurses once per edge of a node in places, so a
+// paragraph with hundreds of thousands of links needs far more stack than a
+// thread has by default.  The work runs on a thread with room for that: the
+// room is only reserved, and its pages are used as the recursion reaches
+// them.  Without such a thread the work runs where it is.
+constexpr std::size_t kLayoutStack = std::size_t{1} << 30;
 
-bool MapRenderingAvailable() { return true; }
-
-bool RenderDot(const std::string& dot, MapFormat format, std::string& bytes, std::string* error) {
-  if (format == MapFormat::Dot) {
-    bytes = dot;
-    return true;
+template <typename Work>
+void RunWithLargeStack(Work& work) {
+  pthread_attr_t attributes;
+  if (pthread_attr_init(&attributes) != 0) {
+    work();
+    return;
   }
-  std::lock_guard<std::mutex> hold(GraphvizLock());
+  pthread_t thread;
+  auto run = +[](void* w) -> void* {
+    (*static_cast<Work*>(w))();
+    return nullptr;
+  };
+  const bool started = pthread_attr_setstacksize(&attributes, kLayoutStack) == 0 &&
+                       pthread_create(&thread, &attributes, run, &work) == 0;
+  pthread_attr_destroy(&attributes);
+  if (started) {
+    pthread_join(thread, nullptr);
+  } else {
+    work();
+  }
+}
+
+bool RenderWithGraphviz(const std::string& dot, MapFormat format, std::string& bytes, std::string* error) {
   GVC_t* gvc = Context();
   Messages().clear();
   if (gvc == nullptr) {
@@ -89,6 +111,22 @@ bool RenderDot(const std::string& dot, MapFormat format, std::string& bytes, std
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool MapRenderingAvailable() { return true; }
+
+bool RenderDot(const std::string& dot, MapFormat format, std::string& bytes, std::string* error) {
+  if (format == MapFormat::Dot) {
+    bytes = dot;
+    return true;
+  }
+  std::lock_guard<std::mutex> hold(GraphvizLock());
+  bool rendered = false;
+  auto work = [&] { rendered = RenderWithGraphviz(dot, format, bytes, error); };
+  RunWithLargeStack(work);
+  return rendered;
 }
 
 }  // namespace tw
