@@ -1,5 +1,6 @@
 #include "conversion/normalise_detection_words.h"
 
+#include "conversion/normalise_colons.h"
 #include "conversion/normalise_joined_words.h"
 #include "text/text.h"
 
@@ -11,10 +12,8 @@ DetectionWords MakeDetectionWords(std::string_view skillWord, std::string_view s
   words.skill = UpperText(skillWord);
   words.stamina = UpperText(staminaWord);
   words.hyphens = MakeHyphenForms(words.skill, words.stamina);
-  words.staminaColon = std::string(staminaWord) + " :";
-  words.staminaClosed = std::string(staminaWord) + ":";
-  words.skillColon = std::string(skillWord) + " :";
-  words.skillClosed = std::string(skillWord) + ":";
+  words.skillAsTyped = skillWord;
+  words.staminaAsTyped = staminaWord;
   return words;
 }
 
@@ -22,8 +21,7 @@ void RepairDetectionWords(std::string& text, const DetectionWords& words) {
   if (!words.repaired) return;
   SeparateJoinedWords(text, words.skill, words.stamina);
   RepairHyphens(text, words.hyphens);
-  ReplaceAllInPlace(text, words.staminaColon, words.staminaClosed);
-  ReplaceAllInPlace(text, words.skillColon, words.skillClosed);
+  CloseUpColons(text, words.staminaAsTyped, words.skillAsTyped);
 }
 
 }  // namespace tw

@@ -15,7 +15,7 @@ struct DetectionWords {
   bool repaired = false;  // neither word is empty
   std::string skill, stamina;  // in capitals
   HyphenForms hyphens;
-  std::string staminaColon, staminaClosed, skillColon, skillClosed;
+  std::string skillAsTyped, staminaAsTyped;
 };
 
 DetectionWords MakeDetectionWords(std::string_view skillWord, std::string_view staminaWord);

@@ -16,14 +16,16 @@ namespace {
 
 // Words as gamebooks and users give them, and words that stress the
 // repairs: ones that overlap themselves or each other, that hold a hyphen, a
-// blank or a colon, that are too long for a word-sized comparison, that are
-// typed in small letters (the " :" repair uses them as typed), that hold a
-// high byte, that are too short to break, or that are missing.
+// blank or a colon (or are nothing else), that are too long for a word-sized
+// comparison, that are typed in small letters (the " :" repair uses them as
+// typed), that hold a high byte, that are too short to break, or that are
+// missing.
 const std::pair<const char*, const char*> kWords[] = {
     {"SKILL", "STAMINA"},   {"HABILETE", "ENDURANCE"}, {"Skill", "Stamina"},
     {"AB", "BA"},           {"AAA", "AAAAA"},          {"A-B", "AB"},
     {"SK:ILL", "STA MINA"}, {"ENDURANCES", "ABCDEFGHIJKL"}, {"SKILL", "SKILL"},
     {"", "STAMINA"},        {"HABILET\xC9", "ENDURANCE"}, {"X", "YZ"},
+    {" :", "A"},            {" ", ":"},
 };
 
 // Replacement tables of several shapes: one-byte pairs from the top of the
