@@ -1,10 +1,7 @@
 // The book check's map from the lines of the normalised text back to the
 // lines of the text it was made from.
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
-#include <system_error>
-#include <thread>
 #include <unordered_map>
 
 #include "conversion/normalise.h"
@@ -55,34 +52,6 @@ struct SourceLineReader {
   }
 };
 
-// The source lines from `first` on, normalised alone on a thread of their
-// own while the matching works through the lines before them; lines[0,
-// ready) are made, and each is left alone once it is.
-struct LinesAhead {
-  std::size_t first = 0;
-  std::vector<std::string> lines;
-  std::atomic<std::size_t> ready{0};
-  std::atomic<bool> stop{false};  // the matching needs no more
-};
-
-void NormaliseLinesAhead(std::string_view text, const ConversionSettings& settings, LineFolding folding,
-                         LinesAhead& ahead) {
-  try {
-    SourceLineReader reader{text};
-    for (std::size_t i = 0; i < ahead.first; ++i) {
-      if (i % 1024 == 0 && ahead.stop.load(std::memory_order_relaxed)) return;
-      reader.Next();
-    }
-    Normaliser normaliser(settings);
-    for (std::size_t j = 0; j < ahead.lines.size() && !ahead.stop.load(std::memory_order_relaxed); ++j) {
-      NormaliseLineAlone(normaliser, folding, reader.Next(), ahead.lines[j]);
-      ahead.ready.store(j + 1, std::memory_order_release);
-    }
-  } catch (...) {
-    // The matching makes the lines this did not.
-  }
-}
-
 }  // namespace
 
 std::vector<std::size_t> NormalisedLineOrigins(std::string_view text, std::string_view normalised,
@@ -105,29 +74,6 @@ std::vector<std::size_t> NormalisedLineOrigins(std::string_view text, std::strin
   // Each source line as normalisation leaves it when it stands alone, made
   // only for lines that normalisation changes or drops.
   Normaliser normaliser(settings);
-  // In a large book the second half of the lines is normalised beside the
-  // matching, which then mostly finds them made when it gets there.
-  constexpr std::size_t kLinesWorthAThread = 8192;
-  LinesAhead ahead;
-  ahead.first = sourceCount;
-  std::thread helper;
-  if (sourceCount >= kLinesWorthAThread) {
-    ahead.first = sourceCount / 2;
-    ahead.lines.resize(sourceCount - ahead.first);
-    try {
-      helper = std::thread(NormaliseLinesAhead, text, std::cref(settings), folding, std::ref(ahead));
-    } catch (const std::system_error&) {
-      ahead.first = sourceCount;  // no thread to be had: the matching makes every line
-    }
-  }
-  struct StopHelper {
-    LinesAhead& ahead;
-    std::thread& helper;
-    ~StopHelper() {
-      ahead.stop.store(true, std::memory_order_relaxed);
-      if (helper.joinable()) helper.join();
-    }
-  } stopHelper{ahead, helper};
   // Short lines recur (blank lines, table rows, enemies): each of them is
   // normalised once, however often it is written.  The first few thousand
   // kept are enough for that, and a book of short lines that never recur
@@ -143,18 +89,14 @@ std::vector<std::size_t> NormalisedLineOrigins(std::string_view text, std::strin
     if (written == line && FoldingKeeps(folding, written)) return true;
     const std::size_t slot = i % kLookAhead;
     if (aloneLine[slot] != i) {
-      if (i >= ahead.first && i - ahead.first < ahead.ready.load(std::memory_order_acquire)) {
-        aloneText[slot] = &ahead.lines[i - ahead.first];
+      const auto kept = written.size() <= kRecurringLine ? recurring.find(written) : recurring.end();
+      if (kept != recurring.end()) {
+        aloneText[slot] = &kept->second;
       } else {
-        const auto kept = written.size() <= kRecurringLine ? recurring.find(written) : recurring.end();
-        if (kept != recurring.end()) {
-          aloneText[slot] = &kept->second;
-        } else {
-          const bool keep = written.size() <= kRecurringLine && recurring.size() < kRecurringKept;
-          std::string& made = keep ? recurring[written] : alone[slot];
-          NormaliseLineAlone(normaliser, folding, written, made);
-          aloneText[slot] = &made;
-        }
+        const bool keep = written.size() <= kRecurringLine && recurring.size() < kRecurringKept;
+        std::string& made = keep ? recurring[written] : alone[slot];
+        NormaliseLineAlone(normaliser, folding, written, made);
+        aloneText[slot] = &made;
       }
       aloneLine[slot] = i;
     }
