@@ -1,5 +1,5 @@
-// Where the next byte of a kind stands in a text, looked for eight bytes at a
-// time: a word of bytes that holds none of them is passed over whole.  Each
+// Where the next byte of a kind stands in a text, looked for many bytes at a
+// time: a word (or a block) of bytes that holds none is passed over whole.  Each
 // search starts at `from` (at most the text's size) and gives the text's size
 // when there is no such place, so that its result also ends the stretch of
 // other bytes before it.  Header-only; pure functions, callable from any
