@@ -132,6 +132,20 @@ std::size_t MarkedLineWalk::RawLineAt(std::size_t offset) {
   return RawLineOfNorm(*book, NormLineOfMarkedLine(*book, markedLine));
 }
 
+namespace {
+
+// The last raw line that the normalised line leading back to `rawLine` may
+// have taken in: the one before the next normalised line's, and not many
+// more, so that a search over them stays short.
+std::size_t LastJoinedRawLine(const CheckedBook& book, std::size_t rawLine) {
+  constexpr std::size_t kJoinedAtMost = 64;
+  auto next = std::upper_bound(book.normToRaw.begin(), book.normToRaw.end(), rawLine);
+  const std::size_t end = next == book.normToRaw.end() ? book.rawLines.size() : *next;
+  return std::min({end == 0 ? 0 : end - 1, rawLine + kJoinedAtMost, book.rawLines.size() - 1});
+}
+
+}  // namespace
+
 Finding FindingAt(const CheckedBook& book, std::size_t rawLine, std::string_view needle, Severity severity,
                   std::string code, std::string message, std::string hint, std::size_t from) {
   Finding f;
@@ -147,6 +161,17 @@ Finding FindingAt(const CheckedBook& book, std::size_t rawLine, std::string_view
   rawLine = std::min(rawLine, book.rawLines.size() - 1);
   std::string_view line = book.rawLines[rawLine];
   std::size_t at = needle.empty() || from > line.size() ? kNotFound : FindText(line, needle, from);
+  // A replacement pair whose text holds a line break joins raw lines into
+  // one normalised line, which leads back to the first of them: what that
+  // line lacks is looked for on the others it took in.
+  for (std::size_t joined = rawLine + 1; at == kNotFound && !needle.empty() && joined <= LastJoinedRawLine(book, rawLine);
+       ++joined) {
+    const std::size_t found = FindText(book.rawLines[joined], needle);
+    if (found == kNotFound) continue;
+    rawLine = joined;
+    line = book.rawLines[rawLine];
+    at = found;
+  }
   if (at == kNotFound) {
     at = line.find_first_not_of(' ');
     if (at == std::string_view::npos) at = 0;

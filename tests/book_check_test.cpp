@@ -406,6 +406,22 @@ TEST(BookCheck, SortKeepsTheOrderOfFindingsAtOnePlace) {
   }
 }
 
+// A pair whose search text holds a line break joins two raw lines; what
+// stands on the second is still found there.
+TEST(BookCheck, FindingsOnLinesThatAPairJoinedStayOnTheirLine) {
+  ConversionSettings s;
+  s.skillWord = "SKILL";
+  s.staminaWord = "STAMINA";
+  s.delimiters = "to";
+  s.replacements = {{"\\\n", ""}};
+  s.rawText = "1\nGo on, turn to 2 or \\\nturn to 9.\n2\nEnd, turn to 1.\n";
+  const std::vector<Finding> findings = CheckBook(s);
+  ASSERT_EQ(findings.size(), 1u) << Codes(findings);
+  EXPECT_EQ(findings[0].code, "link-out-of-range");
+  EXPECT_EQ(findings[0].line, 3);
+  EXPECT_EQ(findings[0].column, 9);
+}
+
 TEST(BookCheck, CheckFileIsWrittenOrRemoved) {
   TestFolder folder;
   const std::string path = folder.path + "BK01.check.txt";
