@@ -16,6 +16,7 @@
 
 #include "bench/bench_support.h"
 #include "bench/book_generators.h"
+#include "text/memory_use.h"
 #include "conversion/book_check.h"
 #include "conversion/conversion_job.h"
 
@@ -59,6 +60,7 @@ void TimeCase(const BookShapeInfo& shape, std::size_t bytes, const std::string& 
 
 int main(int argc, char** argv) {
   using namespace tw::bench;
+  tw::HandLargeBuffersBack();  // as the programs do
   ToolArguments args{BookSizes().back().bytes, 300, {}};
   if (!ParseToolArguments(argc, argv, "tw_check_bench [--size 12MB] [--timeout SECONDS] [case ...]", args)) return 2;
   std::string root = MakeWorkFolder(GeneratedBook{});

@@ -37,6 +37,7 @@
 #include "bench/book_generators.h"
 #include "conversion/conversion_job.h"
 #include "text/files.h"
+#include "text/memory_use.h"
 
 namespace tw::bench {
 namespace {
@@ -357,6 +358,7 @@ void PrintSummary() {
 }  // namespace tw::bench
 
 int main(int argc, char** argv) {
+  tw::HandLargeBuffersBack();  // as the programs do
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   tw::bench::RegisterAll();

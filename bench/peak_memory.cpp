@@ -18,6 +18,7 @@
 
 #include "bench/bench_support.h"
 #include "bench/book_generators.h"
+#include "text/memory_use.h"
 #include "conversion/conversion_job.h"
 
 namespace tw::bench {
@@ -61,6 +62,7 @@ void MeasureCase(const BookShapeInfo& shape, std::size_t bytes, const std::strin
 
 int main(int argc, char** argv) {
   using namespace tw::bench;
+  tw::HandLargeBuffersBack();  // as the programs do
   ToolArguments args{BookSizes().back().bytes, 120, {}};
   if (!ParseToolArguments(argc, argv, "tw_peak_memory [--size 12MB] [--timeout SECONDS] [case ...]", args)) return 2;
   const std::size_t bytes = args.bytes;

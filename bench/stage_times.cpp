@@ -19,6 +19,7 @@
 
 #include "bench/bench_support.h"
 #include "bench/book_generators.h"
+#include "text/memory_use.h"
 #include "conversion/bitmaps.h"
 #include "conversion/book_file.h"
 #include "conversion/conversion_job.h"
@@ -107,6 +108,7 @@ void TimeStages(const BookShapeInfo& shape, std::size_t bytes, const std::string
 
 int main(int argc, char** argv) {
   using namespace tw::bench;
+  tw::HandLargeBuffersBack();  // as the programs do
   ToolArguments args{BookSizes()[1].bytes, 60, {}};
   if (!ParseToolArguments(argc, argv, "tw_stage_times [--size 3MB] [--timeout SECONDS] [case ...]", args)) return 2;
   const std::size_t bytes = args.bytes;

@@ -7,6 +7,7 @@
 
 #include "cli/commands.h"
 #include "text/files.h"
+#include "text/memory_use.h"
 #include "text/version.h"
 
 namespace {
@@ -50,6 +51,7 @@ std::string CommandProblem(CLI::App& app, int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  tw::HandLargeBuffersBack();
   // UTF-8 arguments and output on every platform; "/x" is a path, never an option.
   tw::UseUtf8Console();
   std::vector<std::string> arguments = tw::ProgramArguments(argc, argv);

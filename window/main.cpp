@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QStyleFactory>
 
+#include "text/memory_use.h"
 #include "window/conversion_worker.h"
 #include "window/main_window.h"
 #include "window/message_boxes.h"
 #include "window/qt_text.h"
 
 int main(int argc, char** argv) {
+  tw::HandLargeBuffersBack();
   QApplication app(argc, argv);
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   QApplication::setWindowIcon(tw::ui::ProgramIcon());
