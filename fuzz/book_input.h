@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "conversion/conversion_request.h"
@@ -39,12 +40,34 @@ enum BookFlags : std::uint16_t {
   kOddNameIsPicture = 1 << 12,  // the file of a name from the input is a valid bitmap
 };
 
+// The picture folder of one input, removed once the input is done with:
+// libFuzzer ends its process without the destructors of statics, so a
+// folder left for the end would stay behind.
+class PictureFolder {
+ public:
+  PictureFolder() = default;
+  explicit PictureFolder(std::string path) : path_(std::move(path)) {}
+  PictureFolder(PictureFolder&& other) noexcept : path_(std::exchange(other.path_, {})) {}
+  PictureFolder& operator=(PictureFolder&& other) noexcept {
+    std::swap(path_, other.path_);
+    return *this;
+  }
+  ~PictureFolder() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+
+ private:
+  std::string path_;
+};
+
 struct BookInput {
   ConversionSettings settings;
   std::string fileBytes;
   RawEncoding encoding = RawEncoding::Utf8;
   bool textOnly = false;
   bool ownPairs = false;  // replacement pairs of the input, which may join or split lines
+  PictureFolder pictures;
 };
 
 // The lines of the raw text (Windows-1252, a character a byte) as an editor
@@ -63,22 +86,13 @@ inline std::vector<std::string_view> RawLines(std::string_view raw) {
   return lines;
 }
 
-// One folder per process for the pictures, removed when the process ends.
-struct BookFolder {
-  std::string path;
-  BookFolder() {
-    const std::string base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
-    path = base + "/talewright-fuzz-book-" + std::to_string(::getpid()) + "/";
-  }
-  ~BookFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-};
-
+// One folder per process, on a memory file system where there is one.
 inline const std::string& BookFolderPath() {
-  static const BookFolder folder;
-  return folder.path;
+  static const std::string path = [] {
+    const std::string base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
+    return base + "/talewright-fuzz-book-" + std::to_string(::getpid()) + "/";
+  }();
+  return path;
 }
 
 // An 84 x 48 picture of 1 bit per pixel, its rows of 12 bytes taken from `pixels`.
@@ -149,7 +163,8 @@ inline BookInput DrawSettings(FuzzedDataProvider& in) {
 
   const std::string& root = BookFolderPath();
   std::error_code ec;
-  std::filesystem::remove_all(root, ec);
+  std::filesystem::remove_all(root, ec);  // left by an input that failed a check
+  b.pictures = PictureFolder(root);
   const std::string code = Windows1252ToUtf8(s.bookCode);
   const std::string folder = root + (flags & kFolderCase ? AsciiLower(code) : code) + "/";
   std::filesystem::create_directories(folder, ec);
