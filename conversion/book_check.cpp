@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "conversion/book_check_book.h"
+#include "conversion/one_line_text.h"
 #include "text/files.h"
 #include "text/text.h"
 
@@ -100,7 +101,7 @@ std::string_view SeverityName(Severity severity) {
 }
 
 std::string FindingText(const std::string& rawName, const Finding& f) {
-  std::string place = rawName + ":";
+  std::string place = OneLineText(rawName) + ":";
   if (f.line > 0) place += NumberText(f.line) + ":" + NumberText(f.column) + ":";
   std::string text = place + " " + std::string(SeverityName(f.severity)) + ": " + f.message + " [" + f.code + "]\n";
   if (!f.hint.empty()) text += "    hint: " + f.hint + "\n";
@@ -119,7 +120,7 @@ bool HasFindings(const std::vector<Finding>& findings, bool warnings) {
 }
 
 std::string UnlistedText(const std::string& rawName, const UnlistedFindings& u) {
-  return rawName + ": note: " + NumberText(u.count) + (u.count == 1 ? " more finding [" : " more findings [") + u.code +
+  return OneLineText(rawName) + ": note: " + NumberText(u.count) + (u.count == 1 ? " more finding [" : " more findings [") + u.code +
          (u.count == 1 ? "] was found and is not listed\n" : "] were found and are not listed\n");
 }
 

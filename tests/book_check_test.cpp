@@ -422,6 +422,13 @@ TEST(BookCheck, FindingsOnLinesThatAPairJoinedStayOnTheirLine) {
   EXPECT_EQ(findings[0].column, 9);
 }
 
+TEST(BookCheck, ARawNameWithALineBreakStaysOnTheFindingsLine) {
+  const Finding f{2, 3, Severity::Error, "link-to-missing", "link to paragraph 9", ""};
+  EXPECT_EQ(FindingText("a\nb.txt", f), "a\\nb.txt:2:3: error: link to paragraph 9 [link-to-missing]\n");
+  EXPECT_EQ(UnlistedText("a\nb.txt", {"link-to-missing", Severity::Error, 2}),
+            "a\\nb.txt: note: 2 more findings [link-to-missing] were found and are not listed\n");
+}
+
 TEST(BookCheck, CheckFileIsWrittenOrRemoved) {
   TestFolder folder;
   const std::string path = folder.path + "BK01.check.txt";
