@@ -56,7 +56,7 @@ StageTaps BookReadingTaps(const ConversionSettings& s, BookReading& state, const
     // The line map of the normalisation costs about as much as the stages
     // after it, which do not read it: it is made beside them when a thread
     // can be had.
-    auto mapNormalisedLines = [&s, &book] { return NormalisedLineOrigins(s.rawText, book.normalised, s, true); };
+    auto mapNormalisedLines = [&s, &book] { return LineMap(NormalisedLineOrigins(s.rawText, book.normalised, s, true)); };
     try {
       state.normToRaw = std::async(std::launch::async, mapNormalisedLines);
     } catch (const std::system_error&) {
@@ -69,7 +69,7 @@ StageTaps BookReadingTaps(const ConversionSettings& s, BookReading& state, const
   taps.afterFights = [&state, &book](const std::string& marked) {
     book.markedSize = marked.size();
     book.markedLines = IndexLines(marked);
-    book.markedToNorm = FightLineOrigins(state.fightHeaders, marked);
+    book.markedToNorm = LineMap(FightLineOrigins(state.fightHeaders, marked));
     state.fightHeaders = {};
   };
   taps.paragraphs = [&state, &book, read](const std::string& formatted, const NumberLineIndex& numberLines,
@@ -139,8 +139,8 @@ namespace {
 // more, so that a search over them stays short.
 std::size_t LastJoinedRawLine(const CheckedBook& book, std::size_t rawLine) {
   constexpr std::size_t kJoinedAtMost = 64;
-  auto next = std::upper_bound(book.normToRaw.begin(), book.normToRaw.end(), rawLine);
-  const std::size_t end = next == book.normToRaw.end() ? book.rawLines.size() : *next;
+  const std::size_t next = book.normToRaw.NextInputAfter(rawLine);
+  const std::size_t end = next == SIZE_MAX ? book.rawLines.size() : next;
   return std::min({end == 0 ? 0 : end - 1, rawLine + kJoinedAtMost, book.rawLines.size() - 1});
 }
 

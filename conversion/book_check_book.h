@@ -18,6 +18,7 @@
 #include "conversion/book_check.h"
 #include "conversion/conversion_job.h"
 #include "conversion/fight_marks.h"
+#include "conversion/line_map.h"
 #include "conversion/number_lines.h"
 #include "conversion/paragraphs.h"
 
@@ -43,10 +44,10 @@ struct CheckedBook {
   LineIndex rawLines;           // CR before LF left on the line
   std::string normalised;       // stages 1 and 2
   LineIndex normLines;
-  std::vector<std::size_t> normToRaw;
+  LineMap normToRaw;
   std::size_t markedSize = 0;   // the length of the marked text
   LineIndex markedLines;        // the marked text's lines, viewed in `formatted`, where a line may hold LFs
-  std::vector<std::size_t> markedToNorm;
+  LineMap markedToNorm;
   std::string_view formatted;   // stage 6
   ParagraphTable table;         // stage 7, positions in the formatted text
   const NumberLineIndex* numberLines = nullptr;  // of the formatted text
@@ -69,7 +70,7 @@ StageTaps BookReadingTaps(const ConversionSettings& settings, BookReading& state
 
 struct BookReading {
   CheckedBook book;
-  std::future<std::vector<std::size_t>> normToRaw;
+  std::future<LineMap> normToRaw;
   FightHeaders fightHeaders;  // of the text before the fight marks
 };
 

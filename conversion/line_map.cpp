@@ -1,0 +1,43 @@
+#include "conversion/line_map.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace tw {
+
+LineMap::LineMap(const std::vector<std::size_t>& inputLines) {
+  for (std::size_t input : inputLines) Append(input);
+}
+
+void LineMap::Append(std::size_t inputLine) {
+  const bool follows = !steps_.empty() && inputLine == steps_.back().input + (size_ - steps_.back().output);
+  if (!follows) steps_.push_back({size_, inputLine});
+  ++size_;
+}
+
+std::size_t LineMap::operator[](std::size_t outputLine) const {
+  auto after = std::upper_bound(steps_.begin(), steps_.end(), outputLine,
+                                [](std::size_t line, const Step& step) { return line < step.output; });
+  const Step& step = *std::prev(after);
+  return step.input + (outputLine - step.output);
+}
+
+std::size_t LineMap::NextInputAfter(std::size_t inputLine) const {
+  auto lastInput = [this](std::size_t k) {
+    const std::size_t end = k + 1 < steps_.size() ? steps_[k + 1].output : size_;
+    return steps_[k].input + (end - 1 - steps_[k].output);
+  };
+  std::size_t low = 0, high = steps_.size();  // the first step that reaches past inputLine
+  while (low < high) {
+    const std::size_t middle = low + (high - low) / 2;
+    if (lastInput(middle) > inputLine) {
+      high = middle;
+    } else {
+      low = middle + 1;
+    }
+  }
+  if (low == steps_.size()) return SIZE_MAX;
+  return std::max(steps_[low].input, inputLine + 1);
+}
+
+}  // namespace tw

@@ -1,0 +1,39 @@
+// Where each line of a stage's output came from, as a line of its input.
+//
+// A stage keeps most lines as they were and drops or joins a few, so the
+// input line mostly steps by one from one output line to the next: only the
+// places where it does not are kept, and a book whose lines all stay costs
+// nothing however many it has.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace tw {
+
+class LineMap {
+ public:
+  LineMap() = default;
+  // From the input line of every output line, in order.
+  explicit LineMap(const std::vector<std::size_t>& inputLines);
+
+  // The input line of the next output line.
+  void Append(std::size_t inputLine);
+
+  std::size_t size() const { return size_; }  // output lines
+  bool empty() const { return size_ == 0; }
+  // The input line of an output line (below size()).
+  std::size_t operator[](std::size_t outputLine) const;
+  // For a map whose input lines never go down: the first input line above
+  // `inputLine` that an output line comes from, or SIZE_MAX.
+  std::size_t NextInputAfter(std::size_t inputLine) const;
+
+ private:
+  struct Step {
+    std::size_t output, input;  // from `output` on, line output + k came from input + k
+  };
+  std::vector<Step> steps_;
+  std::size_t size_ = 0;
+};
+
+}  // namespace tw

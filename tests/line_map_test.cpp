@@ -1,0 +1,44 @@
+// A map of lines kept as the places where it does not step by one.
+#include "conversion/line_map.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace tw {
+namespace {
+
+TEST(LineMap, GivesBackEveryLineItWasGiven) {
+  const std::vector<std::vector<std::size_t>> cases = {
+      {},
+      {0},
+      {0, 1, 2, 3},
+      {5, 6, 7},
+      {0, 2, 3, 7, 8, 8, 8, 9, 20},  // dropped lines, and lines that share an origin
+      {3, 3, 3},
+  };
+  for (const auto& lines : cases) {
+    const LineMap map(lines);
+    ASSERT_EQ(map.size(), lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(map[i], lines[i]) << i;
+  }
+  std::uint64_t seed = 3;
+  std::vector<std::size_t> lines;
+  for (int i = 0; i < 20000; ++i) {
+    seed = seed * 6364136223846793005u + 1442695040888963407u;
+    const std::size_t step = (seed >> 60) < 12 ? 1 : (seed >> 61);  // mostly one, sometimes 0 to 7
+    lines.push_back(lines.empty() ? 0 : lines.back() + step);
+  }
+  const LineMap map(lines);
+  for (std::size_t i = 0; i < lines.size(); ++i) ASSERT_EQ(map[i], lines[i]) << i;
+  // The first origin above each line, as a search of the whole list finds it.
+  for (std::size_t input = 0; input <= lines.back() + 1; input += 7) {
+    auto next = std::upper_bound(lines.begin(), lines.end(), input);
+    ASSERT_EQ(map.NextInputAfter(input), next == lines.end() ? SIZE_MAX : *next) << input;
+  }
+}
+
+}  // namespace
+}  // namespace tw
