@@ -43,11 +43,34 @@ LineIndex IndexLines(std::string_view text) {
   return index;
 }
 
+std::string_view SparseLineIndex::operator[](std::size_t i) const {
+  if (i >= count) return {};
+  std::size_t start = starts[i / kEvery];
+  for (std::size_t k = i % kEvery; k > 0; --k) start = text.find('\n', start) + 1;
+  const std::size_t lf = text.find('\n', start);
+  return text.substr(start, (lf == std::string_view::npos ? text.size() : lf) - start);
+}
+
+SparseLineIndex IndexLinesSparsely(std::string_view text) {
+  SparseLineIndex index;
+  index.text = text;
+  for (std::size_t start = 0; start < text.size(); ++index.count) {
+    if (index.count % SparseLineIndex::kEvery == 0) index.starts.push_back(start);
+    const std::size_t lf = text.find('\n', start);
+    if (lf == std::string_view::npos) {
+      ++index.count;
+      break;
+    }
+    start = lf + 1;
+  }
+  return index;
+}
+
 StageTaps BookReadingTaps(const ConversionSettings& s, BookReading& state, const BookReader& read) {
   CheckedBook& book = state.book;
   book.settings = &s;
   book.raw = s.rawText;
-  book.rawLines = IndexLines(book.raw);
+  book.rawLines = IndexLinesSparsely(book.raw);
   book.delimiters = ParseDelimiterList(s.delimiters);
   StageTaps taps;
   taps.normalised = [&s, &state, &book](std::string normalised) {

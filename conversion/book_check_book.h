@@ -35,13 +35,27 @@ struct LineIndex {
 };
 LineIndex IndexLines(std::string_view text);
 
+// The lines of a text that is read a line here and there (the raw file, for
+// the places of the findings): only every 64th line's start is kept, and a
+// line is found from the one before it, so a book of many short lines costs
+// little.  Its lines are those of LineIndex.
+struct SparseLineIndex {
+  static constexpr std::size_t kEvery = 64;
+  std::string_view text;
+  std::vector<std::size_t> starts;  // of lines 0, kEvery, 2 kEvery, ...
+  std::size_t count = 0;
+  std::size_t size() const { return count; }
+  std::string_view operator[](std::size_t i) const;
+};
+SparseLineIndex IndexLinesSparsely(std::string_view text);
+
 // The texts of stages 3 to 5 (the marked text) and 6 (formatted) have the
 // same offsets: formatting only turns blanks into LFs and adds a last LF.
 // So the book keeps the formatted text and only the lines of the marked one.
 struct CheckedBook {
   const ConversionSettings* settings = nullptr;
   std::string_view raw;         // the raw text, Windows-1252, as decoded: the settings' own
-  LineIndex rawLines;           // CR before LF left on the line
+  SparseLineIndex rawLines;     // CR before LF left on the line
   std::string normalised;       // stages 1 and 2
   LineIndex normLines;
   LineMap normToRaw;

@@ -1,6 +1,7 @@
 // The book check: each fault reported at the place the author wrote it, and
 // nothing reported on books that convert as meant.
 #include "conversion/book_check.h"
+#include "conversion/book_check_book.h"
 
 #include <gtest/gtest.h>
 
@@ -427,6 +428,19 @@ TEST(BookCheck, ARawNameWithALineBreakStaysOnTheFindingsLine) {
   EXPECT_EQ(FindingText("a\nb.txt", f), "a\\nb.txt:2:3: error: link to paragraph 9 [link-to-missing]\n");
   EXPECT_EQ(UnlistedText("a\nb.txt", {"link-to-missing", Severity::Error, 2}),
             "a\\nb.txt: note: 2 more findings [link-to-missing] were found and are not listed\n");
+}
+
+// The raw lines read from every 64th line's start are the lines of the full index.
+TEST(BookCheck, SparseLinesAreTheLinesOfTheFullIndex) {
+  std::string many;
+  for (int i = 0; i < 300; ++i) many += std::string(static_cast<std::size_t>(i % 5), 'a') + (i % 7 == 0 ? "\r\n" : "\n");
+  for (const std::string& text : {std::string(), std::string("x"), std::string("x\n"), std::string("\n\n"), many,
+                                  many + "tail"}) {
+    const LineIndex full = IndexLines(text);
+    const SparseLineIndex sparse = IndexLinesSparsely(text);
+    ASSERT_EQ(sparse.size(), full.size()) << text.size();
+    for (std::size_t i = 0; i <= full.size(); ++i) EXPECT_EQ(sparse[i], full[i]) << i;
+  }
 }
 
 TEST(BookCheck, CheckFileIsWrittenOrRemoved) {
