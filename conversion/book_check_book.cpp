@@ -1,6 +1,7 @@
 #include "conversion/book_check_book.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <future>
 #include <iterator>
@@ -45,17 +46,30 @@ LineIndex IndexLines(std::string_view text) {
 
 std::string_view SparseLineIndex::operator[](std::size_t i) const {
   if (i >= count) return {};
-  std::size_t start = starts[i / kEvery];
-  for (std::size_t k = i % kEvery; k > 0; --k) start = text.find('\n', start) + 1;
+  thread_local struct {
+    std::uint64_t index = 0;
+    std::size_t line = 0;
+    std::string_view text;
+  } last;
+  if (last.index == id && last.line == i) return last.text;
+  auto kept = std::upper_bound(starts.begin(), starts.end(), i,
+                               [](std::size_t line, const Start& s) { return line < s.line; });
+  std::size_t start = std::prev(kept)->offset;
+  for (std::size_t k = i - std::prev(kept)->line; k > 0; --k) start = text.find('\n', start) + 1;
   const std::size_t lf = text.find('\n', start);
-  return text.substr(start, (lf == std::string_view::npos ? text.size() : lf) - start);
+  last = {id, i, text.substr(start, (lf == std::string_view::npos ? text.size() : lf) - start)};
+  return last.text;
 }
 
 SparseLineIndex IndexLinesSparsely(std::string_view text) {
+  static std::atomic<std::uint64_t> made{0};
   SparseLineIndex index;
   index.text = text;
+  index.id = ++made;
   for (std::size_t start = 0; start < text.size(); ++index.count) {
-    if (index.count % SparseLineIndex::kEvery == 0) index.starts.push_back(start);
+    const bool due = index.starts.empty() || index.count - index.starts.back().line >= SparseLineIndex::kEveryLines ||
+                     start - index.starts.back().offset >= SparseLineIndex::kEveryBytes;
+    if (due) index.starts.push_back({index.count, start});
     const std::size_t lf = text.find('\n', start);
     if (lf == std::string_view::npos) {
       ++index.count;

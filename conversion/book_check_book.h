@@ -36,14 +36,21 @@ struct LineIndex {
 LineIndex IndexLines(std::string_view text);
 
 // The lines of a text that is read a line here and there (the raw file, for
-// the places of the findings): only every 64th line's start is kept, and a
-// line is found from the one before it, so a book of many short lines costs
-// little.  Its lines are those of LineIndex.
+// the places of the findings): a line's start is kept only every 64 lines or
+// every 4 kB, whichever comes first, and a line is found from the start kept
+// before it, so a book of many short lines costs little and a long line is
+// not walked again for each look.  Its lines are those of LineIndex.  The
+// last line found is remembered for each thread that asks.
 struct SparseLineIndex {
-  static constexpr std::size_t kEvery = 64;
+  static constexpr std::size_t kEveryLines = 64;
+  static constexpr std::size_t kEveryBytes = 4096;
+  struct Start {
+    std::size_t line, offset;
+  };
   std::string_view text;
-  std::vector<std::size_t> starts;  // of lines 0, kEvery, 2 kEvery, ...
+  std::vector<Start> starts;  // in order, the first of line 0
   std::size_t count = 0;
+  std::uint64_t id = 0;       // tells indexes apart for the remembered line
   std::size_t size() const { return count; }
   std::string_view operator[](std::size_t i) const;
 };
