@@ -1,5 +1,6 @@
 #include "conversion/book_job.h"
 
+#include <functional>
 #include <utility>
 
 #include "text/codepage.h"
@@ -42,6 +43,17 @@ void WriteCheckAndPreview(const BookJob& job, BookJobResults& r) {
   if (!SaveCheckFile(r.checkPath, job.book.rawPath, r.check, &error)) r.notWritten.push_back(std::move(error));
 }
 
+// The check alone, the stages run once for it; `alsoRead` reads the same
+// book (the map).  The file as read is let go before the stages run.
+CheckReport CheckPrepared(PreparedConversion& prepared, const ConversionRequest& request, const FindingLimits& limits,
+                          std::function<void(const CheckedBook&)> alsoRead = {}) {
+  BookCheckRun check(prepared.settings, request.rawText ? nullptr : &prepared.fileBytes, request.encoding, limits);
+  std::string().swap(prepared.fileBytes);
+  StageTaps taps = check.Taps(false, std::move(alsoRead));
+  if (taps.paragraphs) RunStages(prepared.settings, taps);
+  return check.Take();
+}
+
 }  // namespace
 
 bool BookJobResults::AllWritten() const {
@@ -65,17 +77,15 @@ BookJobResults RunBookJob(const BookJob& job, const ConversionSink& sink, const 
   r.refusals = Refusals(prepared, Converts(job), job.previewPath);
   if (r.Refused()) return r;
 
+  if (!Converts(job)) {
+    r.check = CheckPrepared(prepared, job.book, LimitsOf(job));
+    return r;
+  }
   // The check goes along with the conversion's stages; it reads the file as
   // read first, which is not needed past that.
   const ConversionSettings& settings = prepared.settings;
   BookCheckRun check(settings, job.book.rawText ? nullptr : &prepared.fileBytes, job.book.encoding, LimitsOf(job));
   std::string().swap(prepared.fileBytes);
-  if (!Converts(job)) {
-    StageTaps taps = check.Taps(false);
-    if (taps.paragraphs) RunStages(settings, taps);
-    r.check = check.Take();
-    return r;
-  }
 
   if (job.strict && check.NotText()) {
     r.check = check.Take();
@@ -117,11 +127,8 @@ MappedBook MapRequestedBook(const ConversionRequest& request, const MapOutput& o
   }
   mapped.refusals = Refusals(prepared, false, mapped.mapPath);
   if (!mapped.refusals.empty()) return mapped;
-  BookCheckRun check(prepared.settings, request.rawText ? nullptr : &prepared.fileBytes, request.encoding,
-                     FindingLimits{limits.perCode, false});
-  std::string().swap(prepared.fileBytes);
-  RunStages(prepared.settings, check.Taps(false, [&mapped](const CheckedBook& book) { mapped.map = MapOfBook(book); }));
-  mapped.check = check.Take();
+  mapped.check = CheckPrepared(prepared, request, FindingLimits{limits.perCode, false},
+                               [&mapped](const CheckedBook& book) { mapped.map = MapOfBook(book); });
   AttachFindings(mapped.map, mapped.check.findings);
   return mapped;
 }
