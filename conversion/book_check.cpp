@@ -62,7 +62,6 @@ StageTaps BookCheckRun::Taps(bool endOnErrors, std::function<void(const CheckedB
     if (alsoRead) alsoRead(book);
     return !(endOnErrors && findings_.HasErrors());
   });
-  taps.mayEndTheJob = endOnErrors;
   return taps;
 }
 

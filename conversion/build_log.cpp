@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <ctime>
 
-#include "text/files.h"
 
 namespace tw {
 namespace {
@@ -21,29 +20,16 @@ std::string FirstLogLine(const LocalTime& t) {
   return buffer;
 }
 
-void StartLog(BuildLog& log, const LocalTime& time) {
-  // A fresh log replaces the one of the previous job.
-  std::string line = FirstLogLine(time) + "\r\n";
-  if (!WriteFileAtomically(log.path, line)) log.failed = true;
-}
-
-void AppendLog(BuildLog& log, std::string_view line) {
-  std::string bytes(line);
-  bytes += "\r\n";
-  if (!AppendToFile(log.path, bytes)) log.failed = true;
-}
-
-void AppendLogLines(BuildLog& log, const std::vector<std::string>& lines) {
-  if (lines.empty()) return;
-  std::size_t size = 0;
+std::string LogFileText(const LocalTime& time, const std::vector<std::string>& lines) {
+  std::string text = FirstLogLine(time) + "\r\n";
+  std::size_t size = text.size();
   for (const std::string& line : lines) size += line.size() + 2;
-  std::string bytes;
-  bytes.reserve(size);
+  text.reserve(size);
   for (const std::string& line : lines) {
-    bytes += line;
-    bytes += "\r\n";
+    text += line;
+    text += "\r\n";
   }
-  if (!AppendToFile(log.path, bytes)) log.failed = true;
+  return text;
 }
 
 LocalTime CurrentLocalTime() {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <system_error>
 #include <thread>
+#include <tuple>
 
 #include "conversion/bitmaps.h"
 #include "conversion/book_file.h"
@@ -177,32 +178,46 @@ bool BuildOutputs(Job& job, ConversionSettings& settings, std::vector<std::strin
          BuildFiles(job, settings, std::move(text), table);
 }
 
-void WriteOutput(const std::string& path, std::string_view bytes, bool& written, std::vector<std::string>& errors) {
-  std::string error;
-  written = WriteFileAtomically(path, bytes, &error);
-  if (!written) errors.push_back(error);
-}
-
-// The log's lines, the source and the book file, then the lines that close
-// the log.  False when a stop cut it short.
-bool WriteOutputs(Job& job, const std::string& code, BuildLog& log, const std::vector<std::string>& logLines) {
+// The source and the book file, together: both are staged in full, and only
+// when both are complete and no stop came meanwhile are both put in place.
+// So a stop or a failure leaves the old pair, which the old log describes.
+// False when a stop cut it short.
+bool WriteBookFiles(Job& job) {
   ConversionResults& r = job.results;
-  if (job.Stopped()) return false;
-  AppendLogLines(log, logLines);
-
-  if (job.Stopped()) return false;
-  WriteOutput(r.cppPath, r.cppText, r.cppWritten, r.errors);
   if (r.ldvTooLarge) {
     r.errors.push_back(r.ldvPath + ": the book file is too large for 3-byte offsets (" +
                        NumberText(static_cast<std::int64_t>(r.ldvBytes.size())) + " bytes)");
-  } else {
-    if (job.Stopped()) return false;
-    WriteOutput(r.ldvPath, r.ldvBytes, r.ldvWritten, r.errors);
+    return !job.Stopped();
   }
+  std::vector<StagedFile> files(2);
+  bool staged = true;
+  for (const auto& [path, bytes, file] : {std::tuple{&r.cppPath, &r.cppText, &files[0]}, {&r.ldvPath, &r.ldvBytes, &files[1]}}) {
+    std::string error;
+    if (!StageFile(*path, *bytes, *file, &error)) {
+      r.errors.push_back(error);
+      staged = false;
+    }
+  }
+  if (!staged || job.Stopped()) {
+    for (StagedFile& f : files) DiscardStagedFile(f);
+    return !job.Stopped();
+  }
+  std::string error;
+  if (CommitStagedFiles(files, &error)) {
+    r.cppWritten = r.ldvWritten = true;
+  } else {
+    r.errors.push_back(error);
+  }
+  return true;
+}
 
-  if (job.Stopped()) return false;
-  AppendLogLines(log, CompletionLogLines(r, code));
-  r.logWritten = !log.failed;
+// The book's files, then the log, whole, with the lines that close it.
+// False when a stop cut it short: then nothing was replaced.
+bool WriteOutputs(Job& job, const std::string& code, const LocalTime& started, std::vector<std::string> logLines) {
+  ConversionResults& r = job.results;
+  if (job.Stopped() || !WriteBookFiles(job)) return false;
+  for (std::string& line : CompletionLogLines(r, code)) logLines.push_back(std::move(line));
+  r.logWritten = WriteFileAtomically(r.logPath, LogFileText(started, logLines));
   if (!r.logWritten) r.errors.push_back(r.logPath + ": the build log could not be written");
   return true;
 }
@@ -242,12 +257,10 @@ class PreviewInBackground {
 };
 
 // The files, then the preview.  The preview's thread has ended when this
-// returns, whatever stopped the job.  A log not started yet is started first.
-void WriteAndPreview(Job& job, const std::string& code, BuildLog& log, const LocalTime* startLog,
-                     const std::vector<std::string>& logLines) {
+// returns, whatever stopped the job.
+void WriteAndPreview(Job& job, const std::string& code, const LocalTime& started, std::vector<std::string> logLines) {
   PreviewInBackground preview(job.results);
-  if (startLog != nullptr && !job.Stopped()) StartLog(log, *startLog);
-  if (!WriteOutputs(job, code, log, logLines)) return;
+  if (!WriteOutputs(job, code, started, std::move(logLines))) return;
   if (!job.Proceed(job.options.stepPauseMs)) return;
   job.results.preview = preview.Take();
   if (!job.Stopped() && job.sink.preview) job.sink.preview(job.results.preview);
@@ -266,17 +279,14 @@ ConversionResults RunJob(ConversionSettings settings, const ConversionSink& sink
   NameOutputs(ConversionOutputPaths(settings), results);
   Job job{sink, options, results, taps};
 
-  // The log starts with the time the job started; when the taps may end the
-  // job before it writes anything, it is made once they let it go on.
+  // The log carries the time the job started, though it is written last.
   if (job.Stopped()) return results;
-  BuildLog log{results.logPath};
   const LocalTime started = options.useFixedTime ? options.fixedTime : CurrentLocalTime();
-  if (!taps.mayEndTheJob) StartLog(log, started);
   job.Pause(options.startPauseMs);
 
   std::vector<std::string> logLines;
   if (!BuildOutputs(job, settings, logLines)) return results;
-  WriteAndPreview(job, settings.bookCode, log, taps.mayEndTheJob ? &started : nullptr, logLines);
+  WriteAndPreview(job, settings.bookCode, started, std::move(logLines));
   return results;
 }
 

@@ -73,13 +73,10 @@ struct StageTaps {
   // results say `stopped`.
   std::function<bool(const std::string& formatted, const NumberLineIndex& numberLines, const ParagraphTable& table)>
       paragraphs;
-  // `paragraphs` may end the job: the log is made only once it let the job
-  // go on, so that an ended job has written nothing at all.
-  bool mayEndTheJob = false;
 };
 
 struct JobOptions {
-  int startPauseMs = 0;  // after the log is started (the window uses 500)
+  int startPauseMs = 0;  // before the first stage (the window uses 500)
   int stepPauseMs = 0;   // before the later steps (the window uses 200)
   bool useFixedTime = false;
   LocalTime fixedTime;   // the log's first line, when useFixedTime

@@ -11,11 +11,10 @@ std::vector<std::string> CompletionLogLines(const ConversionResults& r, const st
   const std::string ldvName = BookFileName(bookCode);
   const std::string cppName = EngineSourceFileName(bookCode);
   const std::string folder = Utf8ToWindows1252(r.outputFolder);
+  // The source goes only with its book file, so it is not written either.
   if (r.ldvTooLarge) {
-    std::vector<std::string> lines{"[!] Book file too large for 3-byte offsets: " +
-                                   NumberText(static_cast<std::int64_t>(r.ldvBytes.size())) + " bytes -> not written"};
-    if (!r.cppWritten) lines.push_back("[!] Could not write " + Quoted(cppName) + " in " + folder);
-    return lines;
+    return {"[!] Book file too large for 3-byte offsets: " + NumberText(static_cast<std::int64_t>(r.ldvBytes.size())) +
+            " bytes -> not written"};
   }
   if (r.ldvWritten && r.cppWritten) return {Quoted(ldvName) + " and " + Quoted(cppName) + " correctly generated in " + folder};
   std::string names;
@@ -35,7 +34,7 @@ ConversionSummary SummarizeConversion(const ConversionResults& r, const std::str
   summary.lines.push_back("- " + NumberText(r.npar) + " paragraphs");
   summary.lines.push_back("- " + NumberText(r.fightCount) + " fights");
   summary.lines.push_back("- " + NumberText(r.imageCount) + " images");
-  summary.lines.push_back("See more details in \"" + bookCode + ".log\"");
+  if (r.logWritten) summary.lines.push_back("See more details in \"" + bookCode + ".log\"");
   if (!summary.failed) {
     summary.lines.push_back("");
     summary.lines.push_back("Copy the .LDV to your Gamebuino SD and build");

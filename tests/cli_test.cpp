@@ -92,7 +92,7 @@ TEST(Cli, UsageErrorsAndUnreadableInputWriteNothing) {
 
 TEST(Cli, OutputThatCannotBeWrittenExitsOneAndNamesIt) {
   TestFolder out;
-  // A folder where the book file must go: the log and the source are written, the book file is not.
+  // A folder where the book file must go: the log is written, the book file and its source are not.
   fs::create_directory(out.path + "TW01.LDV");
   CommandResult r = RunProgram(Convert({kSample, "--code", "TW01", "--language", "EN", "--output-dir", out.path}), out.path);
   EXPECT_EQ(r.exitCode, 1);
@@ -100,7 +100,9 @@ TEST(Cli, OutputThatCannotBeWrittenExitsOneAndNamesIt) {
   EXPECT_TRUE(r.out.empty()) << "no summary claims success: " << r.out;
   EXPECT_TRUE(fs::is_directory(out.path + "TW01.LDV"));
   std::string log = ReadFile(out.path + "TW01.log");
-  EXPECT_NE(log.find("[!] Could not write \"TW01.LDV\" in " + out.path + "\r\n"), std::string::npos) << log;
+  EXPECT_FALSE(fs::exists(out.path + "TW01.cpp"));
+  EXPECT_NE(log.find("[!] Could not write \"TW01.LDV\" and \"TW01.cpp\" in " + out.path + "\r\n"), std::string::npos)
+      << log;
   EXPECT_EQ(log.find("correctly generated"), std::string::npos);
 
   // A missing output folder: nothing can be written.

@@ -132,7 +132,7 @@ TEST(Faults, SizeLimitMidWriteKeepsEarlierOutputAndIsReported) {
   // The log's lines fit under the limit; the source and the book file do not.
   int code = WithFileSizeLimit(2048, [&] {
     ConversionResults r = ConvertBook(SampleSettings(folder.path));
-    return (!r.ldvWritten && !r.cppWritten && r.errors.size() == 2) ? 0 : 1;
+    return (!r.ldvWritten && !r.cppWritten && !r.errors.empty()) ? 0 : 1;
   });
   EXPECT_EQ(code, 0) << "the failure must be reported";
   EXPECT_EQ(ReadFile(folder.path + "DF01.LDV"), ldv);
@@ -248,7 +248,8 @@ TEST(Faults, BinaryAndEmptyRawFilesConvert) {
 }
 
 // 50 MB of text: more than 3-byte offsets can address, so the book file is
-// refused with a clear message while the log and the source are written.
+// refused with a clear message in the log; the source, which goes with its
+// book file, is not written either.
 TEST(Faults, HugeRawTextIsRefusedClearly) {
   TestFolder folder;
   std::string text;
@@ -265,7 +266,7 @@ TEST(Faults, HugeRawTextIsRefusedClearly) {
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.err.find("too large for 3-byte offsets"), std::string::npos) << r.err;
   EXPECT_FALSE(FileExists(folder.path + "DF01.LDV"));
-  EXPECT_TRUE(FileExists(folder.path + "DF01.cpp"));
+  EXPECT_FALSE(FileExists(folder.path + "DF01.cpp"));
   EXPECT_NE(ReadFile(folder.path + "DF01.log").find("[!] Book file too large for 3-byte offsets: "), std::string::npos);
 }
 

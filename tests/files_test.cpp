@@ -31,6 +31,34 @@ TEST(Files, AtomicWriteReplacesWholeFile) {
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"book.LDV"});  // no temporary left
 }
 
+// Files staged together are put in place together: all of them, or, when
+// one target cannot be replaced, none, and no temporary file is left.
+TEST(Files, StagedFilesAreCommittedAllOrNone) {
+  TestFolder dir;
+  ASSERT_TRUE(WriteFileAtomically(dir.path + "a.cpp", "old a"));
+  std::filesystem::create_directory(dir.path + "b.LDV");
+  std::vector<StagedFile> files(2);
+  ASSERT_TRUE(StageFile(dir.path + "a.cpp", "new a", files[0]));
+  ASSERT_TRUE(StageFile(dir.path + "b.LDV", "new b", files[1]));
+  std::string error;
+  EXPECT_FALSE(CommitStagedFiles(files, &error));
+  EXPECT_NE(error.find("b.LDV"), std::string::npos) << error;
+  std::string bytes;
+  ASSERT_TRUE(ReadWholeFile(dir.path + "a.cpp", bytes));
+  EXPECT_EQ(bytes, "old a");
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"a.cpp", "b.LDV"}));
+
+  std::filesystem::remove(dir.path + "b.LDV");
+  ASSERT_TRUE(StageFile(dir.path + "a.cpp", "new a", files[0]));
+  ASSERT_TRUE(StageFile(dir.path + "b.LDV", "new b", files[1]));
+  DiscardStagedFile(files[1]);
+  files.pop_back();
+  EXPECT_TRUE(CommitStagedFiles(files));
+  ASSERT_TRUE(ReadWholeFile(dir.path + "a.cpp", bytes));
+  EXPECT_EQ(bytes, "new a");
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"a.cpp"}) << "the discarded file is gone";
+}
+
 #ifdef _WIN32
 TEST(Files, AtomicWriteTakesItsModeFromTheUmask) { GTEST_SKIP() << "Windows has no umask or mode bits"; }
 

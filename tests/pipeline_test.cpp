@@ -211,15 +211,23 @@ TEST(Job, SecondRunReplacesTheLog) {
   EXPECT_EQ(log.find("[log created", 1), std::string::npos);
 }
 
-// A stop seen at any stage: the job writes nothing beyond the log's first
-// line, hands over nothing but its one `done`, and says it was stopped.
-TEST(Job, StopAtAnyStageEndsWithOneDoneAndNothingMoreWritten) {
+// A stop seen at any stage: the job hands over nothing but its one `done`,
+// says it was stopped, and leaves the files of the job before it as they
+// were, its log included.
+TEST(Job, StopAtAnyStageEndsWithOneDoneAndLeavesTheEarlierFiles) {
   using S = ConversionStage;
   for (S at : {S::Folding, S::Replacing, S::GotoMarks, S::LuckMarks, S::FightMarks, S::Formatting, S::Paragraphs,
                S::Bitmaps, S::Saving}) {
     SCOPED_TRACE(static_cast<int>(at));
     TestFolder folder;
     fs::create_directory(folder.path + "DF01");  // the pictures' folder stays as it was
+    ConversionSettings earlier = SmallBook(folder.path);
+    earlier.rawText = "Before\n1\nThe end.\n";
+    ASSERT_TRUE(ConvertBook(earlier, ConversionSink{}, FixedTime()).ldvWritten);
+    const std::vector<std::string> names = folder.Names();
+    std::vector<std::string> bytes;
+    for (const std::string& name : names) bytes.push_back(ReadFile(folder.path + name));
+
     Recorder rec;
     ConversionSink sink = rec.Sink();
     sink.status = [&](S stage, const std::string& s) {
@@ -233,8 +241,8 @@ TEST(Job, StopAtAnyStageEndsWithOneDoneAndNothingMoreWritten) {
     EXPECT_EQ(rec.events.back(), "done");
     EXPECT_TRUE(rec.results.stopped);
     EXPECT_FALSE(rec.results.cppWritten || rec.results.ldvWritten || rec.results.logWritten);
-    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"DF01", "DF01.log"}));
-    EXPECT_EQ(ReadFile(folder.path + "DF01.log"), "[log created on 2016.03.21.14.05.09]\r\n");
+    EXPECT_EQ(folder.Names(), names);
+    for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(ReadFile(folder.path + names[i]), bytes[i]) << names[i];
   }
 }
 
@@ -294,7 +302,6 @@ TEST(Job, TapsSeeEachStageOnceAndMayEndTheJobBeforeItWrites) {
                      NumberText(ParagraphCount(table)));
       return !end;
     };
-    taps.mayEndTheJob = end;
     ConversionResults r = ConvertBook(SmallBook(folder.path), {}, FixedTime(), taps);
     EXPECT_EQ(seen, (std::vector<std::string>{"normalised:Intro\n1\nRendez-vous au 2.\n2\nFin.\n",
                                               "lucky:Intro\n1\nRendez-vous au >2.\n2\nFin.\n",
@@ -321,15 +328,22 @@ TEST(Job, InvalidBookCodeIsRefusedBeforeAnythingIsWritten) {
   EXPECT_TRUE(folder.Names().empty());
 }
 
-TEST(Job, UnwritableBookFileIsReportedAndEarlierSourceKept) {
+// The source and the book file go together: when one cannot be written, the
+// other is not either, so an old pair is never split.
+TEST(Job, UnwritableBookFileKeepsTheEarlierSourceToo) {
   TestFolder folder;
   fs::create_directory(folder.path + "DF01.LDV");  // a folder where the book file must go
+  ASSERT_TRUE(WriteFileAtomically(folder.path + "DF01.cpp", "the earlier source"));
   ConversionResults r = ConvertBook(SmallBook(folder.path), ConversionSink{}, FixedTime());
-  EXPECT_TRUE(r.cppWritten);
+  EXPECT_FALSE(r.cppWritten);
   EXPECT_FALSE(r.ldvWritten);
-  EXPECT_FALSE(r.errors.empty());
+  ASSERT_EQ(r.errors.size(), 1u);
+  EXPECT_NE(r.errors[0].find("DF01.LDV"), std::string::npos) << r.errors[0];
+  EXPECT_EQ(ReadFile(folder.path + "DF01.cpp"), "the earlier source");
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"DF01.LDV", "DF01.cpp", "DF01.log"})) << "no temporary file left";
   std::string log = ReadFile(folder.path + "DF01.log");
-  EXPECT_NE(log.find("[!] Could not write \"DF01.LDV\" in " + folder.path + "\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("[!] Could not write \"DF01.LDV\" and \"DF01.cpp\" in " + folder.path + "\r\n"), std::string::npos)
+      << log;
   EXPECT_EQ(log.find("correctly generated"), std::string::npos);
 }
 
@@ -344,8 +358,9 @@ TEST(Job, BookFileTooLargeForOffsetsIsNotWritten) {
   while (s.rawText.size() < (17u << 20)) s.rawText += line;
   ConversionResults r = ConvertBook(s, ConversionSink{}, FixedTime());
   EXPECT_TRUE(r.ldvTooLarge);
-  EXPECT_FALSE(r.ldvWritten);
+  EXPECT_FALSE(r.ldvWritten || r.cppWritten);
   EXPECT_FALSE(FileExists(folder.path + "DF01.LDV"));
+  EXPECT_FALSE(FileExists(folder.path + "DF01.cpp"));
   std::string log = ReadFile(folder.path + "DF01.log");
   EXPECT_NE(log.find("[!] Book file too large for 3-byte offsets: " + NumberText(static_cast<std::int64_t>(r.ldvBytes.size())) +
                      " bytes -> not written\r\n"),

@@ -30,6 +30,33 @@ std::string BaseName(std::string_view path) {
   return std::string(name);
 }
 
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {
+  StagedFile staged;
+  return StageFile(path, bytes, staged, error) && CommitStagedFile(staged, error);
+}
+
+bool CommitStagedFiles(std::vector<StagedFile>& files, std::string* error) {
+  // A rename fails on a folder: found before the first move, it keeps the
+  // files together.
+  for (const StagedFile& file : files) {
+    std::error_code ec;
+    if (fs::is_directory(FilePath(file.path), ec)) {
+      if (error) *error = "cannot replace " + file.path + ": it is a folder";
+      for (StagedFile& f : files) DiscardStagedFile(f);
+      return false;
+    }
+  }
+  bool ok = true;
+  for (StagedFile& file : files) {
+    if (!ok) {
+      DiscardStagedFile(file);
+    } else {
+      ok = CommitStagedFile(file, error);
+    }
+  }
+  return ok;
+}
+
 std::vector<std::string> ListRegularFiles(const std::string& folder) {
   std::vector<std::string> names;
   std::error_code ec;

@@ -51,6 +51,29 @@ bool ReadWholeFile(const std::string& path, std::string& bytes);
 // Windows the rename replaces the target in one step and writes through.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error = nullptr);
 
+// A file written in full beside its target, not yet in its place: a job that
+// writes several files stages them all and puts them in place only once every
+// one is complete, so that a stop or a failure leaves all the old ones.
+struct StagedFile {
+  std::string path;  // the target
+  std::string temp;  // the complete new content, beside it; empty once committed or discarded
+};
+
+// Writes `bytes` to a new temporary file beside `path` and flushes it.  On
+// failure nothing is left behind and the reason is put in `*error`.
+bool StageFile(const std::string& path, std::string_view bytes, StagedFile& staged, std::string* error = nullptr);
+
+// Puts the staged file in place; on failure it is discarded.
+bool CommitStagedFile(StagedFile& staged, std::string* error = nullptr);
+
+// Puts every staged file in place, one right after the other.  None is moved
+// when a target cannot be replaced by a file (a folder stands there): then
+// all are discarded and the reason is put in `*error`.
+bool CommitStagedFiles(std::vector<StagedFile>& files, std::string* error = nullptr);
+
+// Removes a staged file that is not wanted any more.
+void DiscardStagedFile(StagedFile& staged);
+
 // Appends `bytes` to the file, creating it when missing.
 bool AppendToFile(const std::string& path, std::string_view bytes);
 

@@ -89,7 +89,7 @@ int CreateTemporaryBeside(const std::string& path, std::string& temp) {
 
 }  // namespace
 
-bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {
+bool StageFile(const std::string& path, std::string_view bytes, StagedFile& staged, std::string* error) {
   std::string temp;
   int fd = CreateTemporaryBeside(path, temp);
   if (fd < 0) {
@@ -106,12 +106,27 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
     SetError(error, "cannot close " + path);
     ok = false;
   }
-  if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
-    SetError(error, "cannot replace " + path);
-    ok = false;
+  if (!ok) {
+    ::unlink(temp.c_str());
+    return false;
   }
-  if (!ok) ::unlink(temp.c_str());
+  staged = StagedFile{path, temp};
+  return true;
+}
+
+bool CommitStagedFile(StagedFile& staged, std::string* error) {
+  const bool ok = ::rename(staged.temp.c_str(), staged.path.c_str()) == 0;
+  if (!ok) {
+    SetError(error, "cannot replace " + staged.path);
+    ::unlink(staged.temp.c_str());
+  }
+  staged.temp.clear();
   return ok;
+}
+
+void DiscardStagedFile(StagedFile& staged) {
+  if (!staged.temp.empty()) ::unlink(staged.temp.c_str());
+  staged.temp.clear();
 }
 
 bool AppendToFile(const std::string& path, std::string_view bytes) {

@@ -147,7 +147,7 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
   return true;
 }
 
-bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {
+bool StageFile(const std::string& path, std::string_view bytes, StagedFile& staged, std::string* error) {
   std::wstring temp;
   HANDLE file = CreateTemporaryBeside(path, temp);
   if (file == INVALID_HANDLE_VALUE) {
@@ -164,14 +164,31 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
     SetError(error, "cannot close " + path, ::GetLastError());
     ok = false;
   }
+  if (!ok) {
+    ::DeleteFileW(temp.c_str());
+    return false;
+  }
+  staged = StagedFile{path, Utf8(temp)};
+  return true;
+}
+
+bool CommitStagedFile(StagedFile& staged, std::string* error) {
   // rename() will not replace an existing file here; MoveFileExW does, in one
   // step, and returns only once the move is on the disk.
-  if (ok && !::MoveFileExW(temp.c_str(), Wide(path).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    SetError(error, "cannot replace " + path, ::GetLastError());
-    ok = false;
+  const std::wstring temp = Wide(staged.temp);
+  const bool ok =
+      ::MoveFileExW(temp.c_str(), Wide(staged.path).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+  if (!ok) {
+    SetError(error, "cannot replace " + staged.path, ::GetLastError());
+    ::DeleteFileW(temp.c_str());
   }
-  if (!ok) ::DeleteFileW(temp.c_str());
+  staged.temp.clear();
   return ok;
+}
+
+void DiscardStagedFile(StagedFile& staged) {
+  if (!staged.temp.empty()) ::DeleteFileW(Wide(staged.temp).c_str());
+  staged.temp.clear();
 }
 
 bool AppendToFile(const std::string& path, std::string_view bytes) {

@@ -183,7 +183,8 @@ TEST_F(WindowTest, ChoosingABookEnablesCreate) {
   DesktopAnswers::NextFileName(FromPath(path));
   Click("ID_BROWSE");
   EXPECT_TRUE(Find<QPushButton>("ID_CREATE")->isEnabled());
-  EXPECT_EQ(Find<QLabel>("ID_INPUT_PATH")->toolTip(), FromPath(path));
+  // A long path makes the tooltip rich text, which wraps it.
+  EXPECT_TRUE(Find<QLabel>("ID_INPUT_PATH")->toolTip().contains(FromPath(path).toHtmlEscaped()));
   EXPECT_EQ(window->CurrentPreferences().input, path);
 }
 
@@ -289,7 +290,7 @@ TEST_F(WindowTest, AFileThatCouldNotBeWrittenIsNeverReportedAsCreated) {
   const ShownBox* box = LastBox();
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->icon, QMessageBox::Warning);
-  EXPECT_TRUE(box->text.startsWith("[!] Could not write \"DF01.LDV\" in ")) << qPrintable(box->text);
+  EXPECT_TRUE(box->text.startsWith("[!] Could not write \"DF01.LDV\" and \"DF01.cpp\" in ")) << qPrintable(box->text);
   EXPECT_FALSE(box->text.contains("has been created"));
 }
 
