@@ -43,4 +43,13 @@ ConversionSummary SummarizeConversion(const ConversionResults& r, const std::str
   return summary;
 }
 
+std::vector<std::string> FirstErrorLines(const CheckReport& report) {
+  for (const Finding& f : report.findings) {
+    if (f.severity != Severity::Error) continue;
+    std::string where = f.line > 0 ? " on line " + NumberText(f.line) : "";
+    return {"[!] The book check found an error" + where + ":", f.message};
+  }
+  return {};
+}
+
 }  // namespace tw

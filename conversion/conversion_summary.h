@@ -3,7 +3,7 @@
 //
 // When the book file and the source were both written, the summary is the
 // eight lines that name the book, count its paragraphs, fights and images and
-// say where the details are.  When either could not be written, it never
+// say where the details are (that line only when the log was written).  When either could not be written, it never
 // claims the book was created: its first line is the log's "[!] ..." line, and
 // `failed` is set.  Texts are Windows-1252.  Pure functions, any thread.
 #pragma once
@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "conversion/conversion_job.h"
+#include "conversion/finding_list.h"
 
 namespace tw {
 
-// The lines that close the build log, in order (one, or two when the book
-// file was too large and the source could not be written either).
+// The lines that close the build log, in order.
 std::vector<std::string> CompletionLogLines(const ConversionResults& results, const std::string& bookCode);
 
 struct ConversionSummary {
@@ -25,5 +25,10 @@ struct ConversionSummary {
 };
 
 ConversionSummary SummarizeConversion(const ConversionResults& results, const std::string& bookCode);
+
+// The lines that open a summary when the book check found an error: the
+// first error, with its raw line, so that the reason why the book will not
+// read right comes before the counts.  Empty without errors.  UTF-8.
+std::vector<std::string> FirstErrorLines(const CheckReport& report);
 
 }  // namespace tw

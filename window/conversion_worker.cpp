@@ -6,6 +6,7 @@
 #include <mutex>
 #include <vector>
 
+#include "conversion/guarded_book_job.h"
 #include "window/qt_text.h"
 
 namespace tw::ui {
@@ -38,7 +39,7 @@ ConversionWorker::ConversionWorker(QObject* parent) : QObject(parent) {}
 
 ConversionWorker::~ConversionWorker() { Abandon(); }
 
-void ConversionWorker::Start(BookJob job, JobOptions options) {
+bool ConversionWorker::Start(BookJob job, JobOptions options) {
   link_ = std::make_shared<WorkerLink>();
   link_->receiver = this;
   std::shared_ptr<WorkerLink> link = link_;
@@ -59,7 +60,7 @@ void ConversionWorker::Start(BookJob job, JobOptions options) {
         if (link->receiver) emit link->receiver->Progress(link->progress.load());
       });
     };
-    auto results = std::make_shared<BookJobResults>(RunBookJob(job, sink, options));
+    auto results = std::make_shared<BookJobResults>(RunGuardedBookJob(job, sink, options));
     link->Post([link, results] {
       if (link->receiver) emit link->receiver->Done(results);
     });
@@ -67,6 +68,12 @@ void ConversionWorker::Start(BookJob job, JobOptions options) {
   thread_ = QThread::create(std::move(run));
   thread_->setStackSize(1u << 20);
   thread_->start();
+  // A thread that could not be made is neither running nor finished.
+  if (thread_->isRunning() || thread_->isFinished()) return true;
+  delete thread_;
+  thread_ = nullptr;
+  link_.reset();
+  return false;
 }
 
 void ConversionWorker::Release() {

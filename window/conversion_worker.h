@@ -28,8 +28,9 @@ class ConversionWorker : public QObject {
   explicit ConversionWorker(QObject* parent = nullptr);
   ~ConversionWorker() override;
 
-  // Starts the job on a new thread with a 1 MiB stack.
-  void Start(BookJob job, JobOptions options);
+  // Starts the job on a new thread with a 1 MiB stack; false when no thread
+  // could be made.  What the job throws comes back as a refusal.
+  bool Start(BookJob job, JobOptions options);
   bool Running() const { return thread_ != nullptr; }
 
   // After Done: waits for the thread, which ends right after handing over.

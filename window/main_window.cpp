@@ -158,12 +158,15 @@ void MainWindow::Initialise() {
   }
   bookCode->setFocus();
 
-  if (!CurrentFolderWritable(env_.currentFolder)) {
+  // The settings are saved at the close: a folder that cannot take them is
+  // said now, before the user's work would be lost.  The current folder is
+  // not written to, so it is not tested.
+  if (!FolderWritable(env_.locations.settingsFolder)) {
     ReportStartupProblem(JoinLines({QStringLiteral("Talewright doesn't have the rights to"),
-                                QStringLiteral("write in its current folder..."), QString(),
-                                QStringLiteral("Please either move the program to another"),
-                                QStringLiteral("folder, or run it with admin rights"),
-                                QStringLiteral("(right-clic > run as admin).")}));
+                                QStringLiteral("write in its settings folder..."),
+                                FromPath(env_.locations.settingsFolder), QString(),
+                                QStringLiteral("Please give it the right to write there,"),
+                                QStringLiteral("or set TEMP to a folder that it can write in.")}));
     return;
   }
   if (tableUnreadable_) {

@@ -11,6 +11,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QMessageBox>
+#include <QPointer>
 #include <QString>
 #include <memory>
 #include <string>
@@ -52,7 +54,7 @@ inline JobOptions WindowJobOptions() {
 
 struct WindowEnvironment {
   SettingsLocations locations;
-  std::string currentFolder;   // the start-up write test and the open-file dialog's first folder
+  std::string currentFolder;   // the open-file dialog's first folder
   JobOptions job = WindowJobOptions();
   int donePauseMs = 200;       // before the results are taken
   QString webAddress;
@@ -73,7 +75,7 @@ class MainWindow : public QDialog {
   ~MainWindow() override;
 
   // The window's start-up: loads the settings and the last results, shows
-  // them, then checks the language file and the current folder (a failed
+  // them, then checks the language file and the settings folder (a failed
   // check is reported once the event loop runs, and ends the window).  Runs
   // once, from the constructor.
   void Initialise();
@@ -145,6 +147,7 @@ class MainWindow : public QDialog {
   void OnEmptyLinesChanged(const QString& text);
   void OnConversionStatus(const QString& text);
   void OnConversionDone(std::shared_ptr<BookJobResults> results);
+  void TakeResults(const std::shared_ptr<BookJobResults>& results);  // after the pause that follows Done
   void ShowSummary(const BookJobResults& results, const std::string& bookCode);
   void ReportStartupProblem(const QString& text);
   void SelectAllInCodeBox();
@@ -212,6 +215,7 @@ class MainWindow : public QDialog {
   bool initialised_ = false;
   bool closing_ = false;
   std::string runningBookCode_;
+  QPointer<QMessageBox> summaryBox_;  // the last summary, while it is up
   ConversionWorker* worker_ = nullptr;
   QPoint lastNormalPosition_;
   EditableGrid grid_;  // ID_REPLACE_GRID's, for the window's whole life

@@ -98,14 +98,26 @@ void MainWindow::StartConversion() {
     return;
   }
   runningBookCode_ = prefs_.output;
+  if (summaryBox_) summaryBox_->close();  // the last summary is outdated now
   EnterProcessingState();
-  worker_->Start(std::move(job), env_.job);
+  if (!worker_->Start(std::move(job), env_.job)) {
+    EnterReadyState();
+    CentredMessageBox(this, JoinLines({QStringLiteral("The conversion could not be started:"),
+                                       QStringLiteral("the system has no thread left for it.")}),
+                      kCaption, QMessageBox::Critical, QMessageBox::Ok);
+  }
 }
 
 void MainWindow::OnConversionStatus(const QString& text) { status->setText(text); }
 
 void MainWindow::OnConversionDone(std::shared_ptr<BookJobResults> results) {
-  QThread::msleep(static_cast<unsigned long>(std::max(0, env_.donePauseMs)));
+  // The last step stays in view a moment; the window's thread goes on
+  // meanwhile, so that a close is honoured at once.
+  QTimer::singleShot(std::max(0, env_.donePauseMs), this, [this, results] { TakeResults(results); });
+}
+
+void MainWindow::TakeResults(const std::shared_ptr<BookJobResults>& results) {
+  if (closing_) return;
   worker_->Release();
   ConversionResults& conversion = results->conversion;
   if (conversion.stopped) return;
@@ -130,8 +142,14 @@ void MainWindow::ShowSummary(const BookJobResults& results, const std::string& c
   if (results.Refused()) {
     for (const std::string& e : results.refusals) lines.push_back(FromPath(e));
   } else {
+    // The check's first error follows the headline, before the counts.
     ConversionSummary summary = SummarizeConversion(conversion, code);
     for (const std::string& line : summary.lines) lines.push_back(FromProgramText(line));
+    const std::vector<std::string> firstError = FirstErrorLines(results.check);
+    QStringList errorLines;
+    for (const std::string& line : firstError) errorLines.push_back(FromPath(line));
+    if (!errorLines.empty()) errorLines.push_back(QString());
+    for (qsizetype i = 0; i < errorLines.size(); ++i) lines.insert(1 + i, errorLines[i]);
     const std::int64_t found = results.check.Count();
     warn = summary.failed || found > 0 || !results.notWritten.empty();
     if (found > 0) {
@@ -141,8 +159,9 @@ void MainWindow::ShowSummary(const BookJobResults& results, const std::string& c
     // The job's own files that could not be written are in the summary already.
     for (const std::string& e : results.notWritten) lines.push_back(FromPath(e));
   }
-  CentredMessageBox(this, lines.join(QLatin1Char('\r')), kCaption, warn ? QMessageBox::Warning : QMessageBox::Information,
-                    QMessageBox::Ok);
+  // The summary leaves the window free, so that it can be closed at once.
+  summaryBox_ = ShowCentredNotice(this, lines.join(QLatin1Char('\r')), kCaption,
+                                  warn ? QMessageBox::Warning : QMessageBox::Information);
 }
 
 }  // namespace tw::ui

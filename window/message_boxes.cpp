@@ -90,6 +90,23 @@ QMessageBox::StandardButton CentredMessageBox(QWidget* owner, const QString& tex
   return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
+QMessageBox* ShowCentredNotice(QWidget* owner, const QString& text, const QString& caption, QMessageBox::Icon icon) {
+  AnswerState& state = State();
+  if (state.answering) {
+    state.shown.push_back({caption, text, icon, QMessageBox::Ok, QMessageBox::Ok});
+    return nullptr;
+  }
+  QString shownText = text;
+  shownText.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  auto* box = new QMessageBox(icon, caption, shownText, QMessageBox::Ok, owner);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setWindowModality(Qt::NonModal);
+  box->setWindowIcon(ProgramIcon());
+  box->installEventFilter(new CentreWhenShown(box, owner));
+  box->show();
+  return box;
+}
+
 void CentreOnWindow(QWidget* window, QWidget* reference) {
   window->setWindowIcon(ProgramIcon());
   if (reference == nullptr) reference = window->parentWidget();

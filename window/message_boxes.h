@@ -33,6 +33,12 @@ QIcon ProgramIcon();
 QMessageBox::StandardButton CentredMessageBox(QWidget* owner, const QString& text, const QString& caption,
                                               QMessageBox::Icon icon, QMessageBox::StandardButtons buttons);
 
+// Shows a box with an OK button that leaves its owner free: the owner may be
+// used, or closed (the box goes with it), while the box is up.  Returns at
+// once; the box deletes itself when closed.  Null in answering mode, where
+// it is recorded as CentredMessageBox records its boxes.
+QMessageBox* ShowCentredNotice(QWidget* owner, const QString& text, const QString& caption, QMessageBox::Icon icon);
+
 // Gives `window` the program icon and moves it so that its centre is the
 // centre of `reference` (its parent when null), outer frames compared.  Not
 // clamped to the screen.

@@ -3,11 +3,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "settings/settings_locations.h"
 #include "text/files.h"
 
 namespace tw::ui {
 
-bool CurrentFolderWritable(const std::string& folder) {
+bool FolderWritable(const std::string& folder) {
+  EnsureFolder(folder);
   const std::string path = folder + "dummy";
   ::unlink(path.c_str());  // a folder of that name stays
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);

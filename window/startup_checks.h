@@ -1,6 +1,7 @@
-// The start-up check that the process can write in its current folder: the
-// file "dummy" is written there and removed again.  A folder of that name
-// counts as success (it is left alone).  Plain function, any thread.
+// The start-up check that the program can write where it keeps its
+// settings: the file "dummy" is written in the folder (made first when
+// missing) and removed again.  A folder of that name counts as success (it
+// is left alone).  Plain function, any thread.
 #pragma once
 
 #include <string>
@@ -8,6 +9,6 @@
 namespace tw::ui {
 
 // `folder` with its trailing separator.
-bool CurrentFolderWritable(const std::string& folder);
+bool FolderWritable(const std::string& folder);
 
 }  // namespace tw::ui

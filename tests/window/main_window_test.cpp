@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -14,6 +15,7 @@
 #include "text/text.h"
 #include "settings/language_file.h"
 #include "tests/window/window_fixture.h"
+#include "window/conversion_worker.h"
 #include "window/qt_text.h"
 #include "window/up_down.h"
 
@@ -300,7 +302,11 @@ TEST_F(WindowTest, TheBookCheckFindingsAreNamedInTheSummary) {
   ASSERT_TRUE(Convert());
   ASSERT_NE(LastBox(), nullptr);
   EXPECT_EQ(LastBox()->icon, QMessageBox::Warning);
-  EXPECT_TRUE(LastBox()->text.startsWith("Gamebook \"DF01.LDV\" has been created !\r")) << qPrintable(LastBox()->text);
+  // The first error comes right after the headline, before the counts.
+  EXPECT_TRUE(LastBox()->text.startsWith("Gamebook \"DF01.LDV\" has been created !\r"
+                                         "[!] The book check found an error on line 4:\r"
+                                         "link to 7, but the paragraphs run from 1 to 2\r\r- 2 paragraphs\r"))
+      << qPrintable(LastBox()->text);
   EXPECT_TRUE(LastBox()->text.endsWith("\rThe book check found 1 finding: \"DF01.check.txt\"")) << qPrintable(LastBox()->text);
   EXPECT_NE(ReadFile(Books() + "DF01.check.txt").find("[link-out-of-range]"), std::string::npos);
 
@@ -330,6 +336,51 @@ TEST_F(WindowTest, TheBookIsReadWhenCreateIsPressed) {
   EXPECT_TRUE(LastBox()->text.startsWith("cannot read the raw gamebook")) << qPrintable(LastBox()->text);
   EXPECT_TRUE(LastBox()->text.endsWith(": there is no such file")) << qPrintable(LastBox()->text);
   EXPECT_EQ(ReadFile(Books() + "DF01.LDV"), made);
+
+  // A folder in its place is no book either.
+  std::filesystem::create_directory(Books() + "book.txt");
+  Click("ID_CREATE");
+  EXPECT_FALSE(window->Converting());
+  EXPECT_EQ(LastBox()->icon, QMessageBox::Warning);
+  EXPECT_TRUE(LastBox()->text.contains(FromPath(Books() + "book.txt"))) << qPrintable(LastBox()->text);
+  EXPECT_FALSE(LastBox()->text.contains("has been created"));
+  EXPECT_EQ(ReadFile(Books() + "DF01.LDV"), made);
+}
+
+// A close while a conversion runs is honoured at once; the job stops and
+// leaves the files of the conversion before, its log included, byte for byte.
+TEST_F(WindowTest, ACloseDuringAConversionLeavesTheEarlierFiles) {
+  OpenWithBook(kSmallBook, "EN");
+  ASSERT_TRUE(Convert());
+  const std::vector<std::string> names = {"DF01.LDV", "DF01.cpp", "DF01.log"};
+  std::vector<std::string> before;
+  for (const std::string& name : names) before.push_back(ReadFile(Books() + name));
+  Close();
+
+  env.job = WindowJobOptions();  // the pauses give the close its moment
+  OpenWithBook("1\nAn edited book: turn to 2.\n2\nThe end.\n", "EN");
+  Click("ID_CREATE");
+  ASSERT_TRUE(window->Converting());
+  QTest::qWait(300);
+  window->close();
+  EXPECT_FALSE(window->isVisible());
+  window.reset();
+  ConversionWorker::WaitForAbandonedWorkers(10000);
+  for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(ReadFile(Books() + names[i]), before[i]) << names[i];
+}
+
+// The pause after the job does not hold the window's thread: a close in it
+// is honoured, and the results that come after are not shown.
+TEST_F(WindowTest, ACloseInThePauseAfterTheJobIsHonoured) {
+  env.donePauseMs = 400;
+  OpenWithBook(kSmallBook, "EN");
+  QSignalSpy finished(window.get(), &MainWindow::ConversionFinished);
+  Click("ID_CREATE");
+  QTRY_VERIFY_WITH_TIMEOUT(FileExists(Books() + "DF01.log"), 10000);
+  window->close();
+  EXPECT_FALSE(window->isVisible());
+  QTest::qWait(500);
+  EXPECT_EQ(finished.count(), 0);
 }
 
 TEST_F(WindowTest, AnOutputThatWouldReplaceTheBookIsRefused) {
@@ -404,18 +455,21 @@ TEST_F(WindowTest, AnUnreadableTableFileIsReportedAndKept) {
 struct StartupCase {
   const char* name;
   bool removeFrench;
-  bool unwritableFolder;
-  bool dummyFolder;
-  const char* message;  // its first line; null: no message
+  bool unwritableSettings;
+  bool unwritableCurrent;  // nothing is written there, so it is not tested
+  bool dummyFolder;        // in the settings folder
+  const char* message;     // its first lines; null: no message
 };
 
 class StartupTest : public WindowTest, public ::testing::WithParamInterface<StartupCase> {};
 
-TEST_P(StartupTest, ChecksTheLanguageFileAndTheCurrentFolder) {
+TEST_P(StartupTest, ChecksTheLanguageFileAndTheSettingsFolder) {
   const StartupCase& c = GetParam();
   if (c.removeFrench) std::filesystem::remove(Program() + "talewright_FR.ini");
-  if (c.unwritableFolder) env.currentFolder = Program() + "talewright_EN.ini/";  // a file, not a folder
-  if (c.dummyFolder) std::filesystem::create_directory(env.currentFolder + "dummy");
+  const std::string aFile = Program() + "talewright_EN.ini/";  // a file, not a folder
+  if (c.unwritableSettings) env.locations.settingsFolder = aFile;
+  if (c.unwritableCurrent) env.currentFolder = aFile;
+  if (c.dummyFolder) std::filesystem::create_directories(env.locations.settingsFolder + "dummy");
   Open();
   QTest::qWait(1);
   if (c.message == nullptr) {
@@ -423,19 +477,22 @@ TEST_P(StartupTest, ChecksTheLanguageFileAndTheCurrentFolder) {
     EXPECT_TRUE(window->isVisible());
     return;
   }
-  ASSERT_NE(LastBox(), nullptr);
-  EXPECT_EQ(LastBox()->icon, QMessageBox::Critical);
-  EXPECT_TRUE(LastBox()->text.startsWith(c.message)) << qPrintable(LastBox()->text);
+  ASSERT_FALSE(MessageBoxAnswers::Shown().empty());
+  const ShownBox& box = MessageBoxAnswers::Shown().front();
+  EXPECT_EQ(box.icon, QMessageBox::Critical);
+  EXPECT_TRUE(box.text.startsWith(c.message)) << qPrintable(box.text);
   EXPECT_FALSE(window->isVisible());
-  EXPECT_TRUE(FileExists(Settings() + "talewright.cfg"));  // destroyed as usual
+  if (!c.unwritableSettings) EXPECT_TRUE(FileExists(Settings() + "talewright.cfg"));  // destroyed as usual
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Window, StartupTest,
-    ::testing::Values(StartupCase{"MissingLanguage", true, false, false,
+    ::testing::Values(StartupCase{"MissingLanguage", true, false, false, false,
                                   "Fatal error - Talewright misses\rits language files :\rtalewright_*.ini\r\r"},
-                      StartupCase{"UnwritableFolder", false, true, false, "Talewright doesn't have the rights to\r"},
-                      StartupCase{"DummyFolder", false, false, true, nullptr}),
+                      StartupCase{"UnwritableSettings", false, true, false, false,
+                                  "Talewright doesn't have the rights to\rwrite in its settings folder...\r"},
+                      StartupCase{"UnwritableCurrentFolder", false, false, true, false, nullptr},
+                      StartupCase{"DummyFolder", false, false, false, true, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowTest, TheHelpButtonOpensTheManual) {

@@ -1,4 +1,5 @@
 #include <QLabel>
+#include <QPointer>
 
 #include "tests/window/window_fixture.h"
 #include "window/tooltips.h"
@@ -39,6 +40,24 @@ TEST_F(WindowTest, TooltipsBreakAtBarsAndReplaceTheOldOne) {
   EXPECT_EQ(label->toolTip(), "three");
   SetTooltip(label, QString(80, QLatin1Char('w')));
   EXPECT_TRUE(label->toolTip().contains("width=\"300\""));
+}
+
+// The summary's box leaves its window free: the window can still be closed,
+// and the box goes with it.
+TEST_F(WindowTest, ANoticeLeavesItsWindowFree) {
+  Open();
+  MessageBoxAnswers::StopAnswering();
+  QPointer<QMessageBox> box = ShowCentredNotice(window.get(), QStringLiteral("one\rtwo"), kCaption, QMessageBox::Information);
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->isVisible());
+  EXPECT_FALSE(box->isModal());
+  EXPECT_EQ(box->text(), QStringLiteral("one\ntwo"));
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  MessageBoxAnswers::StartAnswering();
+  window->close();
+  EXPECT_FALSE(window->isVisible());
+  window.reset();
+  EXPECT_TRUE(box.isNull());
 }
 
 TEST_F(WindowTest, SecondaryWindowsAreCentredWithTheIcon) {
