@@ -12,6 +12,7 @@ namespace tw {
 namespace {
 
 constexpr std::string_view kSection = "Pref";
+constexpr std::string_view kWindows1252Key = "ansi";
 constexpr std::string_view kNparMarker = "#define NPAR ";
 
 // A book file addresses its text with 24-bit offsets, so its offset table
@@ -66,6 +67,7 @@ Preferences LoadPreferences(const std::string& path) {
   prefs.accents = PreferenceInteger(read("accents", "1"));
   prefs.tabs = PreferenceInteger(read("tabs", "1"));
   prefs.emptylines = PreferenceInteger(read("emptylines", "0"));
+  prefs.windows1252Input = read(kWindows1252Key, "");
   return prefs;
 }
 
@@ -75,16 +77,14 @@ bool SavePreferences(const std::string& path, const Preferences& prefs, std::str
   const std::string accents = NumberText(prefs.accents);
   const std::string tabs = NumberText(prefs.tabs);
   const std::string emptylines = NumberText(prefs.emptylines);
-  return WriteProfileStrings(kSection,
-                             {{"input", prefs.input},
-                              {"output", prefs.output},
-                              {"language", language},
-                              {"title", prefs.title},
-                              {"ligatures", ligatures},
-                              {"accents", accents},
-                              {"tabs", tabs},
-                              {"emptylines", emptylines}},
-                             path, error);
+  std::vector<ProfileEntry> entries{{"input", prefs.input},   {"output", prefs.output}, {"language", language},
+                                    {"title", prefs.title},   {"ligatures", ligatures}, {"accents", accents},
+                                    {"tabs", tabs},           {"emptylines", emptylines}};
+  std::string bytes;
+  ReadWholeFile(path, bytes);
+  const bool hasKey = ProfileValue(bytes, kSection, kWindows1252Key, "\n") != "\n";  // no value holds a line break
+  if (!prefs.windows1252Input.empty() || hasKey) entries.push_back({kWindows1252Key, prefs.windows1252Input});
+  return WriteProfileStrings(kSection, entries, path, error);
 }
 
 LastResults RestoreLastResults(const Preferences& prefs) {

@@ -1,7 +1,8 @@
 // The preferences file: the user's choices remembered from one run to the
 // next, and the results of the last conversion brought back with them.
 //
-// The file is a profile file with one section "Pref" and eight keys.  Texts
+// The file is a profile file with one section "Pref" and eight keys, and a
+// ninth for a book read as Windows-1252.  Texts
 // are Windows-1252, except `input`, which holds the path's file-system bytes
 // as they are.  A missing file, section or key gives that key's default; no
 // value is longer than 259 characters.  Loading never fails and saving fails
@@ -27,6 +28,10 @@ struct Preferences {
   std::string language = "FR";                    // always exactly two characters
   std::string title{kDefaultLongTitle};
   std::int32_t ligatures = 1, accents = 1, tabs = 1, emptylines = 0;
+  // The raw gamebook that the user chose to read as Windows-1252 text ("" =
+  // none): key "ansi", written only once it has been set, so that the files
+  // of users who never need it keep their eight keys.
+  std::string windows1252Input;
 };
 
 // The language code as its fixed field of two characters: the first two of

@@ -121,6 +121,24 @@ TEST(Preferences, SaveWritesAllEightKeysInOrder) {
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"talewright.cfg"});
 }
 
+// The book read as Windows-1252 adds a ninth key once it is set, and only
+// then; cleared, the key stays with an empty value.
+TEST(Preferences, TheWindows1252BookIsANinthKeyOnceSet) {
+  TestFolder dir;
+  const std::string path = dir.path + "talewright.cfg";
+  Preferences p;
+  ASSERT_TRUE(SavePreferences(path, p));
+  EXPECT_EQ(ReadFile(path).find("ansi="), std::string::npos);
+  p.windows1252Input = dir.path + "old book.txt";
+  ASSERT_TRUE(SavePreferences(path, p));
+  EXPECT_TRUE(ReadFile(path).ends_with("emptylines=0\r\nansi=" + p.windows1252Input + "\r\n")) << ReadFile(path);
+  EXPECT_EQ(LoadPreferences(path).windows1252Input, p.windows1252Input);
+  p.windows1252Input.clear();
+  ASSERT_TRUE(SavePreferences(path, p));
+  EXPECT_TRUE(ReadFile(path).ends_with("emptylines=0\r\nansi=\r\n")) << ReadFile(path);
+  EXPECT_EQ(LoadPreferences(path).windows1252Input, "");
+}
+
 TEST(Preferences, SaveAndLoadRoundTrip) {
   TestFolder dir;
   const std::string path = dir.path + "talewright.cfg";
