@@ -185,11 +185,8 @@ void MainWindow::BuildControls() {
     x += 20;
   }
 
-  previewBox = Place(new QPlainTextEdit(this), "ID_PREVIEW_BOX", 490, 108, 160, 244);
-  previewBox->setReadOnly(true);
-  previewBox->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  previewBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  previewBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // Read-only, always a vertical scroll bar and never a horizontal one.
+  previewBox = Place(new PreviewView(this), "ID_PREVIEW_BOX", 490, 108, 160, 244);
   previewBox->setFont(resultFont);
   SetColours(previewBox, QColor(72, 72, 85), QColor(218, 255, 170));
 
