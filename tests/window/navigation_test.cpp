@@ -3,6 +3,7 @@
 #include "tests/window/window_fixture.h"
 #include "window/preview_positions.h"
 #include "window/preview_view.h"
+#include <QTest>
 
 namespace tw::ui {
 namespace {
@@ -113,6 +114,16 @@ TEST_F(NavigationTest, ADoubleClickOnTheOffsetColumnDoesNothing) {
   QRect cell = toc->visualItemRect(toc->topLevelItem(5));
   DoubleClick(toc, QPoint(40, cell.center().y()));
   EXPECT_EQ(window->PreviewCaret(), 0u);
+}
+
+TEST_F(NavigationTest, TypeAheadSearchesTheNumbersWhicheverColumnWasClicked) {
+  auto* toc = Find<QTreeWidget>("ID_TOC_BOX");
+  QRect offset = toc->visualItemRect(toc->topLevelItem(2));
+  QTest::mouseClick(toc->viewport(), Qt::LeftButton, {}, QPoint(40, offset.center().y()));  // the "@" column
+  QTest::keyClicks(toc, "40");
+  ASSERT_NE(toc->currentItem(), nullptr);
+  EXPECT_EQ(toc->currentItem()->text(0), "40");
+  EXPECT_EQ(toc->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 }
 
 }  // namespace
