@@ -27,6 +27,7 @@
 #include "settings/replacement_table.h"
 #include "settings/settings_locations.h"
 #include "window/preview_positions.h"
+#include "window/preview_view.h"
 
 class QCheckBox;
 class QComboBox;
@@ -184,7 +185,7 @@ class MainWindow : public QDialog {
   QProgressBar* progress = nullptr;   // ID_PROGRESS
   QPlainTextEdit* codeBox = nullptr;  // ID_CODE_BOX
   QTreeWidget* tocBox = nullptr;      // ID_TOC_BOX
-  QPlainTextEdit* previewBox = nullptr;  // ID_PREVIEW_BOX
+  PreviewView* previewBox = nullptr;  // ID_PREVIEW_BOX
   QLabel* status = nullptr;           // ID_STATUS
   QPushButton* gotoPrev = nullptr;
   QPushButton* gotoNext = nullptr;
@@ -209,6 +210,7 @@ class MainWindow : public QDialog {
   Preview preview_;
   PreviewIndex previewIndex_;
   bool previewCurrent_ = false;  // preview_ is built from ldvBytes_ and toc_
+  unsigned previewShown_ = 0;    // counts the previews asked for: a late rebuild of an older one is dropped
 
   bool languageDirty_ = false;
   bool fillingControls_ = false;

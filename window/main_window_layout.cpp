@@ -9,6 +9,9 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <cmath>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTreeWidget>
 
@@ -44,6 +47,22 @@ QPushButton* ImageButton(QWidget* parent, const QString& resource, int iconSize)
   b->setIconSize(QSize(iconSize, iconSize));
   return b;
 }
+
+// A box of fixed height shows part of a line at its bottom unless its text
+// area is a whole number of lines high: the rest is left below the text.
+class WholeLinesBox : public QPlainTextEdit {
+ public:
+  using QPlainTextEdit::QPlainTextEdit;
+  void ShowWholeLines() {
+    const int frame = frameWidth();
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, horizontalScrollBar());
+    const double margin = document()->documentMargin();
+    const int area = height() - 2 * frame - bar;
+    const double line = QFontMetricsF(font()).lineSpacing();
+    const double lines = std::floor((area - margin) / line);
+    if (lines >= 1) setViewportMargins(0, 0, 0, area - static_cast<int>(std::ceil(margin + lines * line)));
+  }
+};
 
 }  // namespace
 
@@ -149,12 +168,14 @@ void MainWindow::BuildControls() {
 
   // 41-52: the results.
   const QFont resultFont = ResultFont();
-  codeBox = Place(new QPlainTextEdit(this), "ID_CODE_BOX", 392, 8, 258, 80);
+  auto* wholeLines = Place(new WholeLinesBox(this), "ID_CODE_BOX", 392, 8, 258, 80);
+  codeBox = wholeLines;
   codeBox->setReadOnly(true);
   codeBox->setLineWrapMode(QPlainTextEdit::NoWrap);
-  codeBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  codeBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  codeBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  codeBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   codeBox->setFont(resultFont);
+  wholeLines->ShowWholeLines();
   SetColours(codeBox, QColor(106, 154, 255), QColor(255, 255, 255));
   codeBox->installEventFilter(this);
 
@@ -168,7 +189,17 @@ void MainWindow::BuildControls() {
   tocBox->header()->setFont(resultFont);
   tocBox->header()->setStretchLastSection(false);
   tocBox->header()->setSectionResizeMode(QHeaderView::Fixed);
+  // The two columns fit beside the vertical scroll bar; the empty list has
+  // nothing to scroll to either.
+  tocBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   SetColours(tocBox, QColor(0, 0, 0), QColor(255, 218, 170));
+  // Type-ahead searches the current column: keep it on the paragraph numbers,
+  // whichever column was clicked.
+  connect(tocBox->selectionModel(), &QItemSelectionModel::currentChanged, tocBox, [this](const QModelIndex& current) {
+    if (current.isValid() && current.column() != 0) {
+      tocBox->selectionModel()->setCurrentIndex(current.siblingAtColumn(0), QItemSelectionModel::NoUpdate);
+    }
+  });
 
   struct Nav {
     QPushButton** button;
@@ -185,11 +216,8 @@ void MainWindow::BuildControls() {
     x += 20;
   }
 
-  previewBox = Place(new QPlainTextEdit(this), "ID_PREVIEW_BOX", 490, 108, 160, 244);
-  previewBox->setReadOnly(true);
-  previewBox->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  previewBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  previewBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // Read-only, always a vertical scroll bar and never a horizontal one.
+  previewBox = Place(new PreviewView(this), "ID_PREVIEW_BOX", 490, 108, 160, 244);
   previewBox->setFont(resultFont);
   SetColours(previewBox, QColor(72, 72, 85), QColor(218, 255, 170));
 

@@ -24,6 +24,7 @@
 #include "text/files.h"
 #include "text/text.h"
 #include "editors/help_window.h"
+#include "window/background_task.h"
 #include "window/conversion_worker.h"
 #include "window/desktop_services.h"
 #include "window/message_boxes.h"
@@ -147,12 +148,29 @@ void MainWindow::ShowTableOfContents() {
 }
 
 void MainWindow::ShowPreview() {
-  if (!previewCurrent_) {
-    preview_ = BuildPreview(ldvBytes_, toc_);
-    previewIndex_ = IndexPreview(preview_.text);
-    previewCurrent_ = true;
+  const unsigned asked = ++previewShown_;
+  if (previewCurrent_) {
+    previewBox->SetText(preview_.text);
+    return;
   }
-  previewBox->setPlainText(FromProgramText(DisplayText(preview_.text)));
+  // Rebuilt from the book file on another thread, so a large book does not
+  // hold the window up at start-up; the box fills in when it is ready.
+  auto ldv = std::make_shared<const std::string>(ldvBytes_);
+  auto toc = std::make_shared<const std::vector<std::int64_t>>(toc_);
+  RunInBackground(
+      this,
+      [ldv, toc] {
+        Preview built = BuildPreview(*ldv, *toc);
+        PreviewIndex index = IndexPreview(built.text);
+        return std::pair{std::move(built), std::move(index)};
+      },
+      [this, asked](std::pair<Preview, PreviewIndex> built) {
+        if (asked != previewShown_) return;  // a newer preview came meanwhile
+        preview_ = std::move(built.first);
+        previewIndex_ = std::move(built.second);
+        previewCurrent_ = true;
+        previewBox->SetText(preview_.text);
+      });
 }
 
 void MainWindow::ShowReplacementTable() {

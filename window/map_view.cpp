@@ -1,6 +1,10 @@
 #include "window/map_view.h"
 
 #include <QGraphicsRectItem>
+#include <QHelpEvent>
+#include <QProgressDialog>
+#include <QThread>
+#include <QToolTip>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QKeySequence>
@@ -14,9 +18,11 @@
 #include <QtSvgWidgets/QGraphicsSvgItem>
 #include <algorithm>
 
+#include "conversion/book_check.h"
 #include "conversion/book_job.h"
 #include "map/render_map.h"
 #include "text/files.h"
+#include "window/background_task.h"
 #include "window/fonts.h"
 #include "window/main_window.h"
 #include "window/message_boxes.h"
@@ -89,17 +95,45 @@ bool MakeBookMap(const ConversionRequest& request, QByteArray& svg, QString& sum
   }
   svg = QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
   summary = SummaryLine(mapped.map, mapped.check.Count());
+  if (mapped.map.npar > kMaxParagraphs) {
+    summary.prepend(QStringLiteral("This book cannot be converted: it has %1 paragraphs and a book file holds at most "
+                                   "%2. The whole book is mapped.\n")
+                        .arg(mapped.map.npar)
+                        .arg(kMaxParagraphs));
+  }
   return true;
 }
 
-MapView::MapView(const QByteArray& svg, const QString& summaryText, QWidget* parent) : QDialog(parent) {
+PreparedMap PrepareBookMap(const ConversionRequest& request, QThread* owner) {
+  PreparedMap map;
+  QByteArray svg;
+  if (!MakeBookMap(request, svg, map.summary, map.problem)) return map;
+  auto renderer = std::make_unique<QSvgRenderer>(svg);
+  if (!renderer->isValid()) {
+    map.problem = QStringLiteral("The map could not be drawn: Graphviz gave a picture that cannot be read.");
+    return map;
+  }
+  // Qt draws no SVG tooltips: each node's box carries its own.
+  for (const SvgMapNode& node : SvgMapNodes(svg)) {
+    if (node.tooltip.isEmpty() || !renderer->elementExists(node.elementId)) continue;
+    const QRectF box = renderer->transformForElement(node.elementId).mapRect(renderer->boundsOnElement(node.elementId));
+    map.hovers.push_back({box, node.name, node.tooltip});
+  }
+  renderer->moveToThread(owner);
+  // Let go on the owner's thread, wherever the last holder drops it.
+  map.renderer = std::shared_ptr<QSvgRenderer>(renderer.release(), [](QSvgRenderer* r) { r->deleteLater(); });
+  return map;
+}
+
+MapView::MapView(PreparedMap map, QWidget* parent)
+    : QDialog(parent), renderer_(std::move(map.renderer)), hovers_(std::move(map.hovers)) {
   setObjectName(QStringLiteral("ID_MAP_WINDOW"));
   setWindowTitle(QStringLiteral("Book map"));
   setWindowIcon(ProgramIcon());
   setSizeGripEnabled(true);
   setFont(DialogFont());
 
-  summary = new QLabel(summaryText, this);
+  summary = new QLabel(map.summary, this);
   summary->setObjectName(QStringLiteral("ID_MAP_SUMMARY"));
   summary->setWordWrap(true);
   scene_ = new QGraphicsScene(this);
@@ -114,18 +148,11 @@ MapView::MapView(const QByteArray& svg, const QString& summaryText, QWidget* par
   layout->addWidget(summary);
   layout->addWidget(view, 1);
 
-  auto* renderer = new QSvgRenderer(svg, this);
   auto* item = new QGraphicsSvgItem;
-  item->setSharedRenderer(renderer);
+  if (renderer_) item->setSharedRenderer(renderer_.get());
+  // A large map is drawn once per zoom, not at every scroll step.
+  item->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
   scene_->addItem(item);
-  // Qt draws no SVG tooltips: an invisible box over each node carries its own.
-  for (const SvgMapNode& node : SvgMapNodes(svg)) {
-    if (node.tooltip.isEmpty() || !renderer->elementExists(node.elementId)) continue;
-    const QRectF box = renderer->transformForElement(node.elementId).mapRect(renderer->boundsOnElement(node.elementId));
-    auto* hover = scene_->addRect(box, Qt::NoPen, Qt::NoBrush);
-    hover->setToolTip(node.tooltip);
-    hover->setData(0, node.name);
-  }
   scene_->setSceneRect(item->boundingRect());
 
   for (const auto& [keys, factor] : {std::pair{QKeySequence::ZoomIn, kWheelStep}, std::pair{QKeySequence::ZoomOut, 1 / kWheelStep}}) {
@@ -155,7 +182,21 @@ void MapView::showEvent(QShowEvent* event) {
   fitted_ = true;
 }
 
+QString MapView::TooltipAt(QPointF scenePoint) const {
+  for (const MapHover& hover : hovers_) {
+    if (hover.box.contains(scenePoint)) return hover.tooltip;
+  }
+  return {};
+}
+
 bool MapView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == view->viewport() && event->type() == QEvent::ToolTip) {
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QString tip = TooltipAt(view->mapToScene(help->pos()));
+    if (tip.isEmpty()) QToolTip::hideText();
+    else QToolTip::showText(help->globalPos(), tip, view->viewport());
+    return true;
+  }
   if (watched == view->viewport() && event->type() == QEvent::Wheel) {
     const auto* wheel = static_cast<QWheelEvent*>(event);
     if (wheel->angleDelta().y() != 0) {
@@ -168,16 +209,44 @@ bool MapView::eventFilter(QObject* watched, QEvent* event) {
 
 void ShowBookMap(MainWindow* window) {
   if (window->Converting()) return;  // the settings are the running job's until it ends
-  window->CollectWindowSettings();
-  QByteArray svg;
-  QString summary, problem;
-  if (!MakeBookMap(window->BookRequest(), svg, summary, problem)) {
-    CentredMessageBox(window, problem, kCaption, QMessageBox::Warning, QMessageBox::Ok);
-    return;
+  for (auto* drawing : window->findChildren<QProgressDialog*>(QStringLiteral("ID_MAP_PROGRESS"))) {
+    if (drawing->isVisible()) return;
   }
-  MapView map(svg, summary, window);
-  CentreOnWindow(&map, window);
-  map.exec();
+  window->CollectWindowSettings();
+  ConversionRequest request = window->BookRequest();
+  auto* waiting = new QProgressDialog(QStringLiteral("Drawing the map..."), QStringLiteral("Cancel"), 0, 0, window);
+  waiting->setObjectName(QStringLiteral("ID_MAP_PROGRESS"));
+  waiting->setWindowTitle(kCaption);
+  waiting->setWindowModality(Qt::WindowModal);
+  waiting->setMinimumDuration(0);
+  waiting->setAutoClose(false);
+  waiting->setAutoReset(false);
+  // The map comes back to `ticket`: deleting it, at once on Cancel or with
+  // the main window, drops the map that is still being drawn.
+  auto* ticket = new QObject(waiting);
+  QObject::connect(waiting, &QProgressDialog::canceled, waiting, [waiting, ticket] {
+    delete ticket;
+    waiting->hide();
+    waiting->deleteLater();
+  });
+  QThread* windowThread = window->thread();
+  RunInBackground(
+      ticket, [request, windowThread] { return PrepareBookMap(request, windowThread); },
+      [waiting, window](PreparedMap map) {
+        waiting->hide();
+        waiting->deleteLater();
+        if (!map.problem.isEmpty()) {
+          CentredMessageBox(window, map.problem, kCaption, QMessageBox::Warning, QMessageBox::Ok);
+          return;
+        }
+        auto* view = new MapView(std::move(map), window);
+        view->setAttribute(Qt::WA_DeleteOnClose);
+        view->setWindowModality(Qt::WindowModal);
+        CentreOnWindow(view, window);
+        view->show();
+      });
+  CentreOnWindow(waiting, window);
+  waiting->show();
 }
 
 }  // namespace tw::ui

@@ -1,9 +1,8 @@
 // Positions in the preview, and the searches of the navigation buttons.
 //
 // The preview text ends its lines with CR LF, and every position the program
-// speaks of (the paragraph offsets, the marks found) counts both characters.
-// The text view holds one character per line end instead, so positions cross
-// between the two through this index.  Plain functions, any thread.
+// speaks of (the paragraph offsets, the marks found, the preview box's caret)
+// counts both characters.  Plain functions, any thread.
 #pragma once
 
 #include <cstddef>
@@ -18,14 +17,6 @@ struct PreviewIndex {
 };
 
 PreviewIndex IndexPreview(std::string_view crlfText);
-
-// The text as the view shows it: each CR LF one LF, and a CR on its own a
-// blank (the view would start a line there and shift every later position).
-std::string DisplayText(std::string_view crlfText);
-
-// Preview position -> view position, and back (`line` is the view's line number).
-std::size_t ToViewPosition(const PreviewIndex& index, std::size_t position);
-std::size_t ToPreviewPosition(std::size_t viewPosition, std::size_t line);
 
 enum class SearchDirection { Previous, Next };
 

@@ -14,6 +14,7 @@
 #include "conversion/conversion_request.h"
 #include "text/text.h"
 #include "settings/language_file.h"
+#include "tests/window/background_wait.h"
 #include "tests/window/window_fixture.h"
 #include "window/conversion_worker.h"
 #include "window/qt_text.h"
@@ -107,7 +108,7 @@ TEST_F(WindowTest, EveryControlHasItsPlace) {
     EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->width()) << qPrintable(l->text());
   }
   // A 21-column screen line fits the preview box without a horizontal scroll bar.
-  auto* preview = Find<QPlainTextEdit>("ID_PREVIEW_BOX");
+  auto* preview = Find<PreviewView>("ID_PREVIEW_BOX");
   EXPECT_LE(preview->fontMetrics().horizontalAdvance(QString(21, QLatin1Char('W'))), preview->viewport()->width() - 8);
 }
 
@@ -272,14 +273,15 @@ TEST_F(WindowTest, TableOfContentsAfterSeveralConversions) {
 TEST_F(WindowTest, LastResultsComeBackAtTheNextStart) {
   OpenWithBook(kSmallBook, "EN");
   ASSERT_TRUE(Convert());
-  QString preview = Find<QPlainTextEdit>("ID_PREVIEW_BOX")->toPlainText();
+  std::string preview = Find<PreviewView>("ID_PREVIEW_BOX")->Text();
   QString code = Find<QPlainTextEdit>("ID_CODE_BOX")->toPlainText();
   Close();
   Open();
-  EXPECT_EQ(Find<QPlainTextEdit>("ID_PREVIEW_BOX")->toPlainText(), preview);
+  FinishBackgroundWork();  // the preview is rebuilt from the book file off the window's thread
+  EXPECT_EQ(Find<PreviewView>("ID_PREVIEW_BOX")->Text(), preview);
   EXPECT_EQ(Find<QPlainTextEdit>("ID_CODE_BOX")->toPlainText(), code);
   EXPECT_EQ(Find<QTreeWidget>("ID_TOC_BOX")->topLevelItemCount(), 4);
-  EXPECT_FALSE(Find<QPlainTextEdit>("ID_PREVIEW_BOX")->toolTip().isEmpty());
+  EXPECT_FALSE(Find<PreviewView>("ID_PREVIEW_BOX")->toolTip().isEmpty());
 }
 
 TEST_F(WindowTest, AFileThatCouldNotBeWrittenIsNeverReportedAsCreated) {

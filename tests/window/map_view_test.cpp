@@ -1,11 +1,14 @@
-// Ctrl+M: the map of the window's book in its own zoomable window, with a
-// tooltip on each paragraph.
+// Ctrl+M: the map of the window's book, drawn off the window's thread, in
+// its own zoomable window with a tooltip on each paragraph.
 #include <QGraphicsItem>
 #include <QGraphicsView>
 #include <QLabel>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTimer>
 #include <QWheelEvent>
 
+#include "tests/window/background_wait.h"
 #include "tests/window/window_fixture.h"
 #include "window/map_view.h"
 
@@ -43,46 +46,91 @@ TEST_F(WindowTest, MapSvgIsXmlWithOneNodePerParagraph) {
   EXPECT_TRUE(SvgMapNodes("<svg><g class=\"node\"").empty());  // not XML
 }
 
-TEST_F(WindowTest, CtrlMOpensTheZoomableMapOfTheBook) {
-  OpenWithBook(kBook, "EN");
-  bool shown = false;
-  QTimer::singleShot(0, [&] {
-    auto* map = qobject_cast<MapView*>(QApplication::activeModalWidget());
-    ASSERT_NE(map, nullptr);
-    shown = true;
-    EXPECT_EQ(map->windowTitle(), "Book map");
-    EXPECT_TRUE(map->summary->text().startsWith("4 paragraphs, 4 links")) << qPrintable(map->summary->text());
-    QStringList tooltips;
-    for (QGraphicsItem* item : map->view->scene()->items()) {
-      if (!item->toolTip().isEmpty()) tooltips.push_back(item->toolTip());
-    }
-    EXPECT_EQ(tooltips.size(), 5 + 8);  // the paragraphs, 9?, the legend
-    EXPECT_TRUE(tooltips.contains("Paragraph 9 does not exist"));
+bool Drawing(QWidget* window) {
+  auto* waiting = window->findChild<QProgressDialog*>("ID_MAP_PROGRESS");
+  return waiting != nullptr && waiting->isVisible();
+}
 
-    map->resize(500, 400);  // resizable
-    EXPECT_EQ(map->size(), QSize(500, 400));
-    map->FitMap();
-    const double fitted = map->Zoom();
-    EXPECT_GT(fitted, 0.1);
-    map->ZoomBy(1.25);
-    EXPECT_NEAR(map->Zoom(), fitted * 1.25, 1e-9);
-    const QPointF at = map->view->viewport()->rect().center();
-    QWheelEvent down(at, map->view->viewport()->mapToGlobal(at), {}, {0, -120}, Qt::NoButton, Qt::NoModifier,
-                     Qt::NoScrollPhase, false);
-    QApplication::sendEvent(map->view->viewport(), &down);
-    EXPECT_NEAR(map->Zoom(), fitted, 1e-9);
-    for (int i = 0; i < 100; ++i) map->ZoomBy(2);
-    EXPECT_DOUBLE_EQ(map->Zoom(), 8.0);  // bounded
-    map->close();
-  });
+MapView* OpenedMap(QWidget* window) {
+  for (MapView* map : window->findChildren<MapView*>()) {
+    if (map->isVisible()) return map;
+  }
+  return nullptr;
+}
+
+TEST_F(WindowTest, CtrlMDrawsTheMapOffTheWindowsThreadThenOpensIt) {
+  OpenWithBook(kBook, "EN");
   QTest::keyClick(window.get(), Qt::Key_M, Qt::ControlModifier);
-  EXPECT_TRUE(shown);
+  // The window goes on at once, saying what it does.
+  auto* waiting = window->findChild<QProgressDialog*>("ID_MAP_PROGRESS");
+  ASSERT_NE(waiting, nullptr);
+  EXPECT_TRUE(waiting->isVisible());
+  EXPECT_EQ(waiting->labelText(), "Drawing the map...");
+  FinishBackgroundWork();
+  MapView* map = OpenedMap(window.get());
+  ASSERT_NE(map, nullptr);
+  EXPECT_FALSE(Drawing(window.get()));
+  EXPECT_EQ(map->windowTitle(), "Book map");
+  EXPECT_TRUE(map->summary->text().startsWith("4 paragraphs, 4 links")) << qPrintable(map->summary->text());
+  EXPECT_EQ(map->Hovers().size(), 5u + 8u);  // the paragraphs, 9?, the legend
+  auto missing = std::find_if(map->Hovers().begin(), map->Hovers().end(), [](const MapHover& h) { return h.name == "m9"; });
+  ASSERT_NE(missing, map->Hovers().end());
+  EXPECT_EQ(map->TooltipAt(missing->box.center()), "Paragraph 9 does not exist");
+  EXPECT_EQ(map->TooltipAt(QPointF(-1000, -1000)), "");
+
+  map->resize(500, 400);  // resizable
+  EXPECT_EQ(map->size(), QSize(500, 400));
+  map->FitMap();
+  const double fitted = map->Zoom();
+  EXPECT_GT(fitted, 0.1);
+  map->ZoomBy(1.25);
+  EXPECT_NEAR(map->Zoom(), fitted * 1.25, 1e-9);
+  const QPointF at = map->view->viewport()->rect().center();
+  QWheelEvent down(at, map->view->viewport()->mapToGlobal(at), {}, {0, -120}, Qt::NoButton, Qt::NoModifier,
+                   Qt::NoScrollPhase, false);
+  QApplication::sendEvent(map->view->viewport(), &down);
+  EXPECT_NEAR(map->Zoom(), fitted, 1e-9);
+  for (int i = 0; i < 100; ++i) map->ZoomBy(2);
+  EXPECT_DOUBLE_EQ(map->Zoom(), 8.0);  // bounded
+  map->close();
   EXPECT_TRUE(MessageBoxAnswers::Shown().empty());
+}
+
+TEST_F(WindowTest, CancelDropsTheMapAndTheWindowGoesOn) {
+  OpenWithBook(kBook, "EN");
+  QTest::keyClick(window.get(), Qt::Key_M, Qt::ControlModifier);
+  auto* waiting = window->findChild<QProgressDialog*>("ID_MAP_PROGRESS");
+  ASSERT_NE(waiting, nullptr);
+  auto* cancel = waiting->findChild<QPushButton*>();
+  ASSERT_NE(cancel, nullptr);
+  EXPECT_EQ(cancel->text(), "Cancel");
+  QTest::mouseClick(cancel, Qt::LeftButton);
+  EXPECT_FALSE(Drawing(window.get()));
+  FinishBackgroundWork();
+  EXPECT_EQ(OpenedMap(window.get()), nullptr);
+  EXPECT_TRUE(MessageBoxAnswers::Shown().empty());
+
+  // Closing the window while the map is drawn drops it too.
+  QTest::keyClick(window.get(), Qt::Key_M, Qt::ControlModifier);
+  Close();
+  FinishBackgroundWork();
+}
+
+TEST_F(WindowTest, ABookTooLongForABookFileIsMappedAndSaidSo) {
+  std::string book = "The introduction.\n";
+  for (int n = 1; n <= 1000; ++n) book += std::to_string(n) + "\nTurn to " + std::to_string(n % 1000 + 1) + ".\n";
+  QByteArray svg;
+  QString summary, problem;
+  ASSERT_TRUE(MakeBookMap(English(book), svg, summary, problem)) << qPrintable(problem);
+  EXPECT_TRUE(summary.startsWith("This book cannot be converted: it has 1000 paragraphs and a book file holds at most "
+                                 "997. The whole book is mapped.\n1000 paragraphs"))
+      << qPrintable(summary);
 }
 
 TEST_F(WindowTest, CtrlMWithoutABookSaysSo) {
   Open();
   QTest::keyClick(window.get(), Qt::Key_M, Qt::ControlModifier);
+  FinishBackgroundWork();
   ASSERT_NE(LastBox(), nullptr);
   EXPECT_EQ(LastBox()->text, "There is no book to map yet: choose a raw gamebook first.");
 }

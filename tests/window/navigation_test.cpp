@@ -1,25 +1,12 @@
-#include <QTextBlock>
-#include <QPlainTextEdit>
 #include <QTreeWidget>
 
 #include "tests/window/window_fixture.h"
 #include "window/preview_positions.h"
+#include "window/preview_view.h"
+#include <QTest>
 
 namespace tw::ui {
 namespace {
-
-TEST(PreviewPositions, CrLfCountsTwiceInThePreviewOnceInTheView) {
-  const std::string text = "ab\r\ncd\r\n\r\nx\ry";
-  PreviewIndex index = IndexPreview(text);
-  EXPECT_EQ(DisplayText(text), "ab\ncd\n\nx y");
-  struct Case {
-    std::size_t preview, view;
-  };
-  for (Case c : {Case{0, 0}, Case{2, 2}, Case{3, 2}, Case{4, 3}, Case{6, 5}, Case{8, 6}, Case{10, 7}, Case{12, 9}}) {
-    EXPECT_EQ(ToViewPosition(index, c.preview), c.view) << c.preview;
-  }
-  EXPECT_EQ(ToPreviewPosition(7, 3), 10u);
-}
 
 TEST(PreviewPositions, MarksBeforeAndAfterTheCaret) {
   const std::string t = "a>b>c [IMAGE] d [IMAGE]";
@@ -58,22 +45,15 @@ class NavigationTest : public WindowTest {
     }
     OpenWithBook(book, "EN");
     ASSERT_TRUE(Convert());
-    preview = Find<QPlainTextEdit>("ID_PREVIEW_BOX");
+    preview = Find<PreviewView>("ID_PREVIEW_BOX");
     ASSERT_FALSE(window->PreviewText().empty());
   }
 
-  void SetCaret(std::size_t previewPosition) {
-    QTextCursor c = preview->textCursor();
-    c.setPosition(static_cast<int>(ToViewPosition(IndexPreview(window->PreviewText()), previewPosition)));
-    preview->setTextCursor(c);
-  }
+  void SetCaret(std::size_t previewPosition) { preview->SetCaret(previewPosition); }
+  std::size_t TopLine() const { return preview->TopLine(); }
+  std::size_t LineOf(std::size_t previewPosition) const { return preview->LineOf(previewPosition); }
 
-  int TopLine() const { return preview->cursorForPosition(QPoint(2, 2)).blockNumber(); }
-  int LineOf(std::size_t previewPosition) const {
-    return preview->document()->findBlock(static_cast<int>(ToViewPosition(IndexPreview(window->PreviewText()), previewPosition))).blockNumber();
-  }
-
-  QPlainTextEdit* preview = nullptr;
+  PreviewView* preview = nullptr;
 };
 
 TEST_F(NavigationTest, NextAndPreviousVisitEveryMarkThenBeep) {
@@ -134,6 +114,16 @@ TEST_F(NavigationTest, ADoubleClickOnTheOffsetColumnDoesNothing) {
   QRect cell = toc->visualItemRect(toc->topLevelItem(5));
   DoubleClick(toc, QPoint(40, cell.center().y()));
   EXPECT_EQ(window->PreviewCaret(), 0u);
+}
+
+TEST_F(NavigationTest, TypeAheadSearchesTheNumbersWhicheverColumnWasClicked) {
+  auto* toc = Find<QTreeWidget>("ID_TOC_BOX");
+  QRect offset = toc->visualItemRect(toc->topLevelItem(2));
+  QTest::mouseClick(toc->viewport(), Qt::LeftButton, {}, QPoint(40, offset.center().y()));  // the "@" column
+  QTest::keyClicks(toc, "40");
+  ASSERT_NE(toc->currentItem(), nullptr);
+  EXPECT_EQ(toc->currentItem()->text(0), "40");
+  EXPECT_EQ(toc->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 }
 
 }  // namespace
