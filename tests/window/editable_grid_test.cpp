@@ -391,7 +391,7 @@ TEST_P(GridCharacterTest, TakesOnlyWhatTheBookCanHold) {
   const CharacterCase& c = GetParam();
   FillNumbered(2);
   OpenOn(1, 1);
-  QToolTip::hideText();
+  HideTooltip();
   switch (c.entry) {
     case Entry::Typed:
       for (QChar ch : c.text) TypeKey(QString(ch));

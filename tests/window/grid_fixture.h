@@ -194,6 +194,13 @@ class GridTest : public ::testing::Test {
 // What the program says in its tooltip, or "" when none shows.
 inline QString ShownTooltip() { return QToolTip::isVisible() ? QToolTip::text() : QString(); }
 
+// Hides the tooltip at once (QToolTip::hideText lets it fade for a while).
+inline void HideTooltip() {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->objectName() == QLatin1String("qtooltip_label")) w->hide();
+  }
+}
+
 // Shows another window and gives it the focus.
 inline void SwitchToAnotherWindow(GridTest& test) {
   test.another = std::make_unique<QWidget>();
