@@ -72,7 +72,7 @@ MainWindow::MainWindow(WindowEnvironment environment, QWidget* parent)
   lastNormalPosition_ = pos();
 
   connect(browse, &QPushButton::clicked, this, &MainWindow::ChooseRawGamebook);
-  SetHelpServices({OpenWebAddress, [](QWidget* w, QWidget* reference) { CentreOnWindow(w, reference); }});
+  SetHelpServices({OpenWebAddressOrSay, [](QWidget* w, QWidget* reference) { CentreOnWindow(w, reference); }});
   connect(help, &QPushButton::clicked, this, [this] { ShowHelp(this, env_.locations.baseName); });
   connect(create, &QPushButton::clicked, this, &MainWindow::StartConversion);
   connect(editStrings, &QPushButton::clicked, this, &MainWindow::EditInGameStrings);
@@ -254,10 +254,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   }
   if (watched == linkLabel && type == QEvent::MouseButtonRelease &&
       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-    if (!OpenWebAddress(env_.webAddress)) {
-      CentredMessageBox(this, JoinLines({QStringLiteral("Talewright could not open"), env_.webAddress}), kCaption,
-                        QMessageBox::Warning, QMessageBox::Ok);
-    }
+    OpenWebAddressOrSay(this, env_.webAddress);
     return true;
   }
   return QDialog::eventFilter(watched, event);
