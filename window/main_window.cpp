@@ -27,6 +27,7 @@
 #include "settings/language_selection.h"
 #include "text/files.h"
 #include "text/text.h"
+#include "editors/book_characters.h"
 #include "editors/help_window.h"
 #include "window/conversion_worker.h"
 #include "window/desktop_services.h"
@@ -174,6 +175,22 @@ void MainWindow::Initialise() {
                                QStringLiteral("exists but cannot be read. The built-in pairs are shown;"),
                                QStringLiteral("the file will not be replaced when Talewright closes.")}),
                         kCaption, QMessageBox::Warning, QMessageBox::Ok);
+    });
+  }
+  // Pairs of a hand-edited table file that the book file cannot hold.
+  const std::string tablePath = ReplacementTableFilePath(env_.locations);
+  std::vector<LeftOutPair> leftOut = LoadReplacementTableFile(tablePath).leftOut;
+  if (!leftOut.empty()) {
+    QStringList lines{QStringLiteral("Talewright left out pairs of the replacement table file"), FromPath(tablePath), {}};
+    for (std::size_t i = 0; i < leftOut.size() && i < 10; ++i) {
+      const LeftOutPair& p = leftOut[i];
+      lines << QStringLiteral("Pair %1 (%2 to %3): ").arg(p.number).arg(FromPath(p.search), FromPath(p.replacement)) +
+                   OutsideBookMessage(p.missing);
+    }
+    if (leftOut.size() > 10) lines << QStringLiteral("and %1 more.").arg(leftOut.size() - 10);
+    lines << QString() << QStringLiteral("They are not in the grid; when Talewright closes, the file is saved without them.");
+    QTimer::singleShot(0, this, [this, text = lines.join(QLatin1Char('\r'))] {
+      CentredMessageBox(this, text, kCaption, QMessageBox::Warning, QMessageBox::Ok);
     });
   }
 }

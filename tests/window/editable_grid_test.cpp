@@ -518,5 +518,46 @@ TEST_F(WindowTest, TextStillBeingTypedIsSavedAtClose) {
   EXPECT_EQ(LoadReplacementTable(Settings() + "talewright.rpl")[1].replacement, "o!");
 }
 
+// The user's case: an arrow typed for a pair "→" to "->" stays out of the
+// pair instead of becoming "?", which would replace every question mark.
+TEST_F(WindowTest, AnArrowTypedInTheReplacementGridNeverReachesTheFile) {
+  OpenWithBook("Intro.\n1\nWhy? Turn to 2.\n2\nThe end.\n");
+  QTableWidget* table = ReplaceGrid(*window);
+  ClickGridCell(table, 1, 1);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert);
+  QKeyEvent arrow(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("\u2192"));
+  QApplication::sendEvent(CellEditorOf(table), &arrow);
+  EXPECT_TRUE(ShownTooltip().startsWith(QStringLiteral("\u201C\u2192\u201D cannot be used")));
+  QTest::keyClick(CellEditorOf(table), Qt::Key_Tab);
+  QTest::keyClicks(CellEditorOf(table), "->");
+  ASSERT_TRUE(Convert());
+  EXPECT_NE(window->PreviewText().find("Why?"), std::string::npos);
+  Close();
+  ReplacementTable saved = LoadReplacementTable(Settings() + "talewright.rpl");
+  ASSERT_EQ(saved.size(), DefaultReplacementTable().size() + 1);
+  EXPECT_EQ(saved[0], (ReplacementPair{"", "->"}));
+}
+
+// A table file that a UTF-8 editor saved: its pairs are read as they were
+// written, and one the book file cannot hold is named, not changed.
+TEST_F(WindowTest, AHandEditedTableFileWithAnArrowIsReported) {
+  ASSERT_TRUE(WriteFileAtomically(Settings() + "talewright.rpl",
+                                  "2\r\n\xE2\x80\x99\r\n'\r\n\xE2\x86\x92\r\n->\r\n"));
+  Open();
+  QApplication::processEvents();
+  QTableWidget* table = ReplaceGrid(*window);
+  ASSERT_EQ(table->rowCount(), 1);
+  EXPECT_EQ(ReadCell(window.get(), "ID_REPLACE_GRID", 1, 1), QStringLiteral("\u2019"));
+  ASSERT_NE(LastBox(), nullptr);
+  EXPECT_EQ(LastBox()->text,
+            QStringLiteral("Talewright left out pairs of the replacement table file\r") +
+                FromPath(Settings() + "talewright.rpl") +
+                QStringLiteral("\r\rPair 2 (\u2192 to ->): \u201C\u2192\u201D cannot be used: the book file has no such "
+                               "character.\r\rThey are not in the grid; when Talewright closes, the file is saved "
+                               "without them."));
+  Close();
+  EXPECT_EQ(LoadReplacementTable(Settings() + "talewright.rpl"), (ReplacementTable{{"\x92", "'"}}));
+}
+
 }  // namespace
 }  // namespace tw::ui
