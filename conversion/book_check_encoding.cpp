@@ -21,12 +21,6 @@ struct LostCharacter {
   std::int64_t count = 0;
 };
 
-bool HasWindows1252Form(char32_t c) {
-  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return true;
-  if (c == '?') return true;
-  return WideToWindows1252(std::u32string_view(&c, 1)) != "?";
-}
-
 // Bytes that could be Windows-1252 text: no byte the code page leaves
 // undefined and no control character but tab, line breaks and form feed.
 bool ReadsAsWindows1252(std::string_view bytes) {

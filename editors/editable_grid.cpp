@@ -20,6 +20,7 @@
 #include <limits>
 #include <utility>
 
+#include "editors/book_characters.h"
 #include "editors/large_cell_editor.h"
 
 namespace tw::ui {
@@ -48,11 +49,12 @@ bool Allowed(EditableGrid& grid, GridEvent query, int row, int column) {
   return Send(grid, query, row, column) != 0;
 }
 
-// The cell editor forgets itself in the record before it is torn down, so no
-// event of its destruction reaches the grid as one of a live editor.
+// The cell editor takes no character that the book file cannot hold, and it
+// forgets itself in the record before it is torn down, so no event of its
+// destruction reaches the grid as one of a live editor.
 class CellEditor final : public QLineEdit {
  public:
-  explicit CellEditor(QWidget* parent) : QLineEdit(parent) {}
+  explicit CellEditor(QWidget* parent) : QLineEdit(parent) { setValidator(new BookCharactersValidator(this)); }
   ~CellEditor() override {
     if (EditableGrid* grid = RecordOf(this); grid != nullptr && grid->edit == this) {
       grid->editing = false;

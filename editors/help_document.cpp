@@ -77,6 +77,8 @@ constexpr const char* kPieces[] = {
     "[*]Ins inserts a row at the current cell;\n"
     "[*]clicking a cell edits it, and F2 inside a cell opens a bigger edit box;\n"
     "[*]Ctrl+Del removes the whole row.\n"
+    "A cell takes only characters that the book file can hold: one it cannot (an arrow, a thin space, an "
+    "emoji) is refused, typed or pasted, and a tooltip names it.\n"
     "The \"max. consecutive empty lines\" value is the number of empty lines allowed one after the other on "
     "the screen of the handheld. 0 means no empty line at all (line feeds are still kept). Keep it low: the "
     "screen only has room for a few lines.\n"
@@ -139,7 +141,9 @@ constexpr const char* kPieces[] = {
     "The window remembers its settings in the user's temporary folder (the folder named by TMPDIR, or /tmp): "
     "talewright.cfg holds the preferences (the last raw gamebook, book code, language, long title and "
     "pre-processing options), talewright.rpl the \"Replace special characters\" table. At start-up the "
-    "window shows the last book again from its .LDV and .cpp files.\n",
+    "window shows the last book again from its .LDV and .cpp files. A table file edited by hand may be "
+    "saved in UTF-8; a pair of it that the book file cannot hold is left out, and a box at start-up names "
+    "it.\n",
 
     // Closing: two empty lines, the credit and the web site.
     "\n"

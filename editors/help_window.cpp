@@ -47,8 +47,7 @@ HelpWindow::HelpWindow(QWidget* mainWindow, const std::string& baseName, HelpSer
   ok_->setDefault(true);
   connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
   connect(text_, &RichTextView::LinkPressed, this, [this](const QString& address) {
-    // A link the desktop cannot open changes nothing here.
-    if (services_.openAddress) services_.openAddress(address);
+    if (services_.openAddress) services_.openAddress(this, address);
   });
 
   resize(500, 360);

@@ -20,8 +20,9 @@
 namespace tw::ui {
 
 struct HelpServices {
-  // Opens a web address in the default browser; its answer is not used.
-  std::function<bool(const QString& address)> openAddress;
+  // Opens a web address in the default browser, and when it cannot, tells
+  // the user so over `window`.
+  std::function<void(QWidget* window, const QString& address)> openAddress;
   // Gives `window` the program icon and centres it over `reference`.
   std::function<void(QWidget* window, QWidget* reference)> centre;
 };

@@ -15,6 +15,7 @@
 #include <QTextDocument>
 #include <algorithm>
 
+#include "editors/book_characters.h"
 #include "editors/dialog_units.h"
 
 namespace tw::ui {
@@ -32,7 +33,7 @@ class LargeCellDialog final : public QDialog {
     if (grid.owner != nullptr) setFont(grid.owner->font());  // the dialog font
     base_ = BaseUnitsOf(font());
 
-    box_ = new QPlainTextEdit(this);
+    box_ = new BookTextBox(this);
     box_->setObjectName(grid.largeEditId);
     box_->setLineWrapMode(QPlainTextEdit::NoWrap);
     box_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -142,6 +143,9 @@ class LargeCellDialog final : public QDialog {
  private:
   void Save() {
     QString text = BoxTextToCellText(box_->document()->toRawText());
+    // The box's guard keeps such characters out; a cell that held one already
+    // is not written back with it.
+    if (RefuseOutsideBook(box_, box_->rect(), text, QStringLiteral("The cell was not saved."))) return;
     WriteCell(grid_.list, grid_.row, grid_.column, text);
     if (grid_.onEvent) grid_.onEvent(grid_.owner, grid_.listId, GridEvent::CellChanged, grid_.row, grid_.column);
     accept();

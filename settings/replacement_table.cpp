@@ -1,5 +1,6 @@
 #include "settings/replacement_table.h"
 
+#include "text/codepage.h"
 #include "text/files.h"
 #include "text/text.h"
 
@@ -42,22 +43,36 @@ ReplacementTable DefaultReplacementTable() {
   };
 }
 
-ReplacementTable ParseReplacementTable(std::string_view bytes) {
-  TableLines lines(bytes);
+ParsedReplacementTable ParseReplacementTableFile(std::string_view bytes) {
+  const std::string_view withoutBom = DropUtf8Bom(bytes);
+  const bool utf8 = withoutBom.size() != bytes.size() || ReadsAsUtf8(bytes.substr(0, bytes.find(kEndOfData)));
+  TableLines lines(withoutBom);
   std::int64_t count = NumberValue(lines.Next());
-  ReplacementTable table;
-  if (count < 1) return table;
+  ParsedReplacementTable parsed;
+  if (count < 1) return parsed;
   std::size_t pairs = count > static_cast<std::int64_t>(kMaxReplacementPairs) ? kMaxReplacementPairs
                                                                                : static_cast<std::size_t>(count);
-  table.reserve(pairs);
+  parsed.table.reserve(pairs);
   for (std::size_t i = 0; i < pairs; ++i) {
-    ReplacementPair pair;
-    pair.search = lines.Next();
-    pair.replacement = lines.Next();
-    table.push_back(std::move(pair));
+    std::string_view search = lines.Next();
+    std::string_view replacement = lines.Next();
+    if (!utf8) {
+      parsed.table.push_back({std::string(search), std::string(replacement)});
+      continue;
+    }
+    std::u32string wideSearch = Utf8ToWide(search);
+    std::u32string wideReplacement = Utf8ToWide(replacement);
+    std::u32string missing = CharactersWithoutWindows1252Form(wideSearch + wideReplacement);
+    if (missing.empty()) {
+      parsed.table.push_back({WideToWindows1252(wideSearch), WideToWindows1252(wideReplacement)});
+    } else {
+      parsed.leftOut.push_back({i + 1, std::string(search), std::string(replacement), std::move(missing)});
+    }
   }
-  return table;
+  return parsed;
 }
+
+ReplacementTable ParseReplacementTable(std::string_view bytes) { return ParseReplacementTableFile(bytes).table; }
 
 std::string StorableReplacementText(std::string_view text) {
   std::string out;
@@ -86,7 +101,9 @@ LoadedReplacementTable LoadReplacementTableFile(const std::string& path) {
   LoadedReplacementTable loaded;
   std::string bytes;
   if (ReadWholeFile(path, bytes)) {
-    loaded.table = ParseReplacementTable(bytes);
+    ParsedReplacementTable parsed = ParseReplacementTableFile(bytes);
+    loaded.table = std::move(parsed.table);
+    loaded.leftOut = std::move(parsed.leftOut);
     return loaded;
   }
   loaded.table = DefaultReplacementTable();

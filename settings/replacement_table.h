@@ -7,6 +7,12 @@
 // LF; a byte 0x1A ends the data; lines the count asks for but the file lacks
 // read as empty texts.
 //
+// The program writes the file in Windows-1252.  A hand-edited file may have
+// been saved in UTF-8 instead (with or without a byte-order mark); it is read
+// as UTF-8, and a pair holding a character that Windows-1252 lacks is left
+// out and named, never changed: an arrow read as "?" would replace every
+// question mark of the book.
+//
 // A table file that exists but cannot be read (a folder, a FIFO, no rights)
 // is never replaced: the load says so and the save refuses.  The functions
 // share no state; any thread may call them.
@@ -33,7 +39,24 @@ inline constexpr std::size_t kMaxReplacementPairs = 10000;
 // The six built-in pairs (typographic apostrophe, degree sign, guillemets).
 ReplacementTable DefaultReplacementTable();
 
+// A pair of a UTF-8 table file that could not be kept.
+struct LeftOutPair {
+  std::size_t number = 0;   // its place in the file, from 1
+  std::string search;       // UTF-8, as the file has them
+  std::string replacement;
+  std::u32string missing;   // the characters Windows-1252 lacks, each once
+  bool operator==(const LeftOutPair&) const = default;
+};
+
+struct ParsedReplacementTable {
+  ReplacementTable table;
+  std::vector<LeftOutPair> leftOut;
+};
+
 // Parses the bytes of a table file.
+ParsedReplacementTable ParseReplacementTableFile(std::string_view bytes);
+
+// ParseReplacementTableFile(bytes).table.
 ReplacementTable ParseReplacementTable(std::string_view bytes);
 
 // The bytes of the table file.  A text cannot hold a line break or the byte
@@ -46,6 +69,7 @@ std::string StorableReplacementText(std::string_view text);
 
 struct LoadedReplacementTable {
   ReplacementTable table;
+  std::vector<LeftOutPair> leftOut;
   bool unreadable = false;  // the file exists but could not be read
   std::string error;        // why, when unreadable (UTF-8)
 };

@@ -70,6 +70,44 @@ TEST(Codepage, DirectConversionMatchesWidePath) {
   }
 }
 
+TEST(Codepage, TellsWhichCharactersHaveAWindows1252Form) {
+  struct Case {
+    char32_t c;
+    bool has;
+  };
+  for (const Case& k : {Case{U'\0', true}, Case{U'a', true}, Case{U'?', true}, Case{U'\u00E9', true},
+                        Case{U'\u00FF', true}, Case{U'\u20AC', true}, Case{U'\u2019', true}, Case{U'\u0178', true},
+                        Case{U'\u0081', true},  // an undefined byte stands for itself
+                        Case{U'\u0080', false}, Case{U'\u0100', false}, Case{U'\u2192', false},
+                        Case{U'\u2009', false}, Case{U'\uFFFD', false}, Case{U'\U0001F600', false}}) {
+    EXPECT_EQ(HasWindows1252Form(k.c), k.has) << std::hex << static_cast<std::uint32_t>(k.c);
+  }
+  // The same rule as the conversion's: exactly the characters it writes as "?".
+  for (char32_t c = 0; c < 0x2200; ++c) {
+    bool becomesQuestionMark = WideToWindows1252(std::u32string(1, c)) == "?";
+    EXPECT_EQ(HasWindows1252Form(c), !becomesQuestionMark || c == U'?') << std::hex << static_cast<std::uint32_t>(c);
+  }
+}
+
+TEST(Codepage, ListsTheMissingCharactersOnceInOrder) {
+  EXPECT_EQ(CharactersWithoutWindows1252Form(U"a\u2192b\u2192\u2009c\U0001F600\u2009"), U"\u2192\u2009\U0001F600");
+  EXPECT_EQ(CharactersWithoutWindows1252Form(U"caf\u00E9 \u2019?"), U"");
+}
+
+TEST(Codepage, TellsUtf8FromWindows1252) {
+  struct Case {
+    const char* bytes;
+    bool utf8;
+  };
+  for (const Case& k : {Case{"plain ascii", false}, Case{"", false}, Case{"caf\xC3\xA9", true},
+                        Case{"\xE2\x86\x92", true}, Case{"\xEF\xBF\xBD", true},  // a real U+FFFD
+                        Case{"\xF0\x9F\x98\x80", true}, Case{"caf\xE9", false}, Case{"\x92", false},
+                        Case{"\xAB ", false}, Case{"\xC3\xA9\xE9", false},  // one bad byte is enough
+                        Case{"\xE2\x86", false}}) {
+    EXPECT_EQ(ReadsAsUtf8(k.bytes), k.utf8) << k.bytes;
+  }
+}
+
 TEST(Codepage, DropsByteOrderMark) {
   EXPECT_EQ(DropUtf8Bom("\xEF\xBB\xBFhi"), "hi");
   EXPECT_EQ(DropUtf8Bom("hi"), "hi");

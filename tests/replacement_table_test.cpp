@@ -44,6 +44,31 @@ TEST(ReplacementTable, ParsesFiles) {
   EXPECT_EQ(ParseReplacementTable(raw), (ReplacementTable{{"\x92\t ", std::string(" \0'", 3)}}));
 }
 
+// A file saved by a UTF-8 editor: its characters are read as such, and a
+// pair that Windows-1252 cannot hold is named and left out, not changed.
+TEST(ReplacementTable, ReadsHandEditedUtf8Files) {
+  const std::string pairs =
+      "4\r\n"
+      "\xE2\x80\x99\r\n'\r\n"                 // right single quotation mark: 0x92
+      "\xE2\x86\x92\r\n->\r\n"                // an arrow
+      "\xC2\xB0\r\n\xE2\x80\x89_\r\n"          // a thin space in the replacement
+      "caf\xC3\xA9\r\ncafe\r\n";
+  const ReplacementTable kept = {{"\x92", "'"}, {"caf\xE9", "cafe"}};
+  const std::vector<LeftOutPair> leftOut = {{2, "\xE2\x86\x92", "->", U"\u2192"},
+                                            {3, "\xC2\xB0", "\xE2\x80\x89_", U"\u2009"}};
+  for (const std::string& bytes : {pairs, "\xEF\xBB\xBF" + pairs}) {
+    ParsedReplacementTable parsed = ParseReplacementTableFile(bytes);
+    EXPECT_EQ(parsed.table, kept);
+    EXPECT_EQ(parsed.leftOut, leftOut);
+  }
+  // A byte-order mark alone says UTF-8: the count is read after it.
+  EXPECT_EQ(ParseReplacementTable("\xEF\xBB\xBF" "1\r\na\r\nb\r\n"), (ReplacementTable{{"a", "b"}}));
+  // What the program writes is Windows-1252 and stays byte for byte.
+  ParsedReplacementTable ours = ParseReplacementTableFile(SerializeReplacementTable(DefaultReplacementTable()));
+  EXPECT_EQ(ours.table, DefaultReplacementTable());
+  EXPECT_TRUE(ours.leftOut.empty());
+}
+
 TEST(ReplacementTable, HugeCountIsCapped) {
   EXPECT_EQ(ParseReplacementTable("99999999999999999999\r\na\r\nb\r\n").size(), kMaxReplacementPairs);
   EXPECT_EQ(ParseReplacementTable("1e9\r\n").size(), 1u);  // the number ends before "e"

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <unordered_set>
 
 #include "text/byte_words.h"
 #include "text/growing_text.h"
@@ -56,12 +57,18 @@ constexpr std::array<HighControl, 32> SortedHighControls() {
 
 constexpr std::array<HighControl, 32> kHighControlsByCharacter = SortedHighControls();
 
-char ToWindows1252(char32_t c) {
-  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
+// The byte of a character, or -1 when Windows-1252 has none.
+int Windows1252Byte(char32_t c) {
+  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<int>(c);
   const auto* at = std::lower_bound(kHighControlsByCharacter.begin(), kHighControlsByCharacter.end(), c,
                                     [](const HighControl& h, char32_t x) { return h.character < x; });
-  if (at != kHighControlsByCharacter.end() && at->character == c) return static_cast<char>(at->byte);
-  return '?';
+  if (at != kHighControlsByCharacter.end() && at->character == c) return at->byte;
+  return -1;
+}
+
+char ToWindows1252(char32_t c) {
+  const int byte = Windows1252Byte(c);
+  return byte < 0 ? '?' : static_cast<char>(byte);
 }
 
 // Decodes one UTF-8 sequence at text[i]; advances i past it.
@@ -99,6 +106,34 @@ bool EightAscii(const char* at) { return (LoadEight(at) & kHighBitOfEachByte) ==
 }  // namespace
 
 char32_t NextUtf8Character(std::string_view utf8, std::size_t& at) { return DecodeOne(utf8, at); }
+
+bool HasWindows1252Form(char32_t c) { return Windows1252Byte(c) >= 0; }
+
+std::u32string CharactersWithoutWindows1252Form(std::u32string_view wide) {
+  std::u32string missing;
+  std::unordered_set<char32_t> seen;
+  for (char32_t c : wide) {
+    if (!HasWindows1252Form(c) && seen.insert(c).second) missing += c;
+  }
+  return missing;
+}
+
+bool ReadsAsUtf8(std::string_view bytes) {
+  bool beyondAscii = false;
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    beyondAscii = true;
+    // A well-formed U+FFFD is a character of the text; a malformed sequence
+    // is one of a different code page.
+    const std::size_t start = i;
+    if (DecodeOne(bytes, i) == kReplacement && bytes.substr(start, i - start) != "\xEF\xBF\xBD") return false;
+  }
+  return beyondAscii;
+}
 
 std::u32string Utf8ToWide(std::string_view utf8) {
   std::u32string out;

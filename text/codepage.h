@@ -19,6 +19,21 @@ std::u32string Utf8ToWide(std::string_view utf8);
 char32_t NextUtf8Character(std::string_view utf8, std::size_t& at);
 std::string WideToUtf8(std::u32string_view wide);
 
+// Whether Windows-1252 has the character, so that it crosses into the
+// program's texts as itself; every other character becomes "?".  Editors
+// that must not change what the user typed ask this before taking a text.
+bool HasWindows1252Form(char32_t c);
+
+// The characters of `wide` that Windows-1252 lacks, each once, in the order
+// of their first appearance.
+std::u32string CharactersWithoutWindows1252Form(std::u32string_view wide);
+
+// Whether the bytes read as UTF-8 rather than Windows-1252: they hold at
+// least one character beyond ASCII and every sequence is well-formed UTF-8.
+// A Windows-1252 text beyond ASCII almost never is, so this tells a file a
+// UTF-8 editor saved from one the program wrote.
+bool ReadsAsUtf8(std::string_view bytes);
+
 std::string WideToWindows1252(std::u32string_view wide);
 std::u32string Windows1252ToWide(std::string_view text);
 

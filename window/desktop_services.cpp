@@ -5,6 +5,8 @@
 #include <QUrl>
 #include <deque>
 
+#include "window/message_boxes.h"
+
 namespace tw::ui {
 namespace {
 
@@ -46,6 +48,12 @@ QString ChooseRawGamebook(QWidget* owner, const QString& startFolder) {
 bool OpenInTextEditor(const QString& path) { return Open(QUrl::fromLocalFile(path), path); }
 
 bool OpenWebAddress(const QString& address) { return Open(QUrl(address, QUrl::StrictMode), address); }
+
+void OpenWebAddressOrSay(QWidget* owner, const QString& address) {
+  if (OpenWebAddress(address)) return;
+  CentredMessageBox(owner, JoinLines({QStringLiteral("Talewright could not open"), address}), kCaption,
+                    QMessageBox::Warning, QMessageBox::Ok);
+}
 
 void DesktopAnswers::StartAnswering() {
   State() = Answers{};

@@ -22,6 +22,11 @@ QString ChooseRawGamebook(QWidget* owner, const QString& startFolder);
 bool OpenInTextEditor(const QString& path);
 bool OpenWebAddress(const QString& address);
 
+// Opens the address; when the desktop cannot, says so in a box over `owner`.
+// Every link of the program, the main window's and the help text's, fails
+// this one way.
+void OpenWebAddressOrSay(QWidget* owner, const QString& address);
+
 struct DesktopAnswers {
   static void StartAnswering();                  // nothing is started or shown from now on
   static void StopAnswering();

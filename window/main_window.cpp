@@ -27,6 +27,7 @@
 #include "settings/language_selection.h"
 #include "text/files.h"
 #include "text/text.h"
+#include "editors/book_characters.h"
 #include "editors/help_window.h"
 #include "window/conversion_worker.h"
 #include "window/desktop_services.h"
@@ -72,7 +73,7 @@ MainWindow::MainWindow(WindowEnvironment environment, QWidget* parent)
   lastNormalPosition_ = pos();
 
   connect(browse, &QPushButton::clicked, this, &MainWindow::ChooseRawGamebook);
-  SetHelpServices({OpenWebAddress, [](QWidget* w, QWidget* reference) { CentreOnWindow(w, reference); }});
+  SetHelpServices({OpenWebAddressOrSay, [](QWidget* w, QWidget* reference) { CentreOnWindow(w, reference); }});
   connect(help, &QPushButton::clicked, this, [this] { ShowHelp(this, env_.locations.baseName); });
   connect(create, &QPushButton::clicked, this, &MainWindow::StartConversion);
   connect(editStrings, &QPushButton::clicked, this, &MainWindow::EditInGameStrings);
@@ -179,6 +180,22 @@ void MainWindow::Initialise() {
                         kCaption, QMessageBox::Warning, QMessageBox::Ok);
     });
   }
+  // Pairs of a hand-edited table file that the book file cannot hold.
+  const std::string tablePath = ReplacementTableFilePath(env_.locations);
+  std::vector<LeftOutPair> leftOut = LoadReplacementTableFile(tablePath).leftOut;
+  if (!leftOut.empty()) {
+    QStringList lines{QStringLiteral("Talewright left out pairs of the replacement table file"), FromPath(tablePath), {}};
+    for (std::size_t i = 0; i < leftOut.size() && i < 10; ++i) {
+      const LeftOutPair& p = leftOut[i];
+      lines << QStringLiteral("Pair %1 (%2 to %3): ").arg(p.number).arg(FromPath(p.search), FromPath(p.replacement)) +
+                   OutsideBookMessage(p.missing);
+    }
+    if (leftOut.size() > 10) lines << QStringLiteral("and %1 more.").arg(leftOut.size() - 10);
+    lines << QString() << QStringLiteral("They are not in the grid; when Talewright closes, the file is saved without them.");
+    QTimer::singleShot(0, this, [this, text = lines.join(QLatin1Char('\r'))] {
+      CentredMessageBox(this, text, kCaption, QMessageBox::Warning, QMessageBox::Ok);
+    });
+  }
 }
 
 void MainWindow::ReportStartupProblem(const QString& text) {
@@ -257,10 +274,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   }
   if (watched == linkLabel && type == QEvent::MouseButtonRelease &&
       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-    if (!OpenWebAddress(env_.webAddress)) {
-      CentredMessageBox(this, JoinLines({QStringLiteral("Talewright could not open"), env_.webAddress}), kCaption,
-                        QMessageBox::Warning, QMessageBox::Ok);
-    }
+    OpenWebAddressOrSay(this, env_.webAddress);
     return true;
   }
   return QDialog::eventFilter(watched, event);

@@ -1,6 +1,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include "editors/book_characters.h"
 #include "settings/replacement_table.h"
 #include "tests/window/grid_fixture.h"
 #include "tests/window/window_fixture.h"
@@ -367,6 +368,81 @@ TEST(GridAttach, MissingPartsLeaveAPlainTable) {
 
 // ------------------------------------------------------------ in the window
 
+// ------------------------------------------------- characters the book lacks
+
+enum class Entry { Typed, TypedKey, Pasted, Composed };
+
+struct CharacterCase {
+  const char* name;
+  Entry entry;
+  QString text;
+  QString cell;     // the cell afterwards
+  QString tooltip;  // what the cell says; "" for nothing
+};
+
+void PrintTo(const CharacterCase& c, std::ostream* out) { *out << c.name; }
+
+class GridCharacterTest : public GridTest, public ::testing::WithParamInterface<CharacterCase> {};
+
+// A character without a Windows-1252 form would become "?" in the pair, and
+// a pair "?" replaces every question mark of the book: the cell does not
+// take it, however it comes, and says why.
+TEST_P(GridCharacterTest, TakesOnlyWhatTheBookCanHold) {
+  const CharacterCase& c = GetParam();
+  FillNumbered(2);
+  OpenOn(1, 1);
+  HideTooltip();
+  switch (c.entry) {
+    case Entry::Typed:
+      for (QChar ch : c.text) TypeKey(QString(ch));
+      break;
+    case Entry::TypedKey: TypeKey(c.text); break;
+    case Entry::Pasted: Paste(c.text); break;
+    case Entry::Composed: Compose(c.text); break;
+  }
+  EXPECT_EQ(ShownTooltip(), c.tooltip);
+  Press(Qt::Key_Return);
+  EXPECT_EQ(Cell(1, 1), c.cell);
+  EXPECT_EQ(FromProgramText(ToProgramText(Cell(1, 1))), Cell(1, 1));  // nothing becomes "?"
+  Events changed;
+  if (c.cell != "a1") changed.push_back({kChanged, 1, 1});
+  changed.push_back({kMove, 2, 1});
+  EXPECT_EQ(events, changed);
+}
+
+const QString kKept = QStringLiteral("\nThe text was left as it was.");
+
+INSTANTIATE_TEST_SUITE_P(
+    Characters, GridCharacterTest,
+    ::testing::Values(
+        CharacterCase{"TypedArrow", Entry::TypedKey, QStringLiteral("\u2192"), "a1",
+                      QStringLiteral("\u201C\u2192\u201D cannot be used: the book file has no such character.") + kKept},
+        CharacterCase{"TypedEmoji", Entry::TypedKey, QStringLiteral("\U0001F600"), "a1",
+                      QStringLiteral("\u201C\U0001F600\u201D cannot be used: the book file has no such character.") +
+                          kKept},
+        CharacterCase{"ComposedThinSpace", Entry::Composed, QStringLiteral("\u2009"), "a1",
+                      QStringLiteral("U+2009 cannot be used: the book file has no such character.") + kKept},
+        CharacterCase{"PastedMix", Entry::Pasted, QStringLiteral("x\u2192y\u2009z\u2192"), "a1",
+                      QStringLiteral("\u201C\u2192\u201D and U+2009 cannot be used: the book file has no such "
+                                     "characters.") + kKept},
+        CharacterCase{"TypedWindows1252", Entry::Typed, QStringLiteral("\u00E9\u20AC\u2019?"),
+                      QStringLiteral("a1\u00E9\u20AC\u2019?"), ""},
+        CharacterCase{"PastedWindows1252", Entry::Pasted, QStringLiteral("\u00AB x \u00BB"),
+                      QStringLiteral("a1\u00AB x \u00BB"), ""},
+        CharacterCase{"ComposedAccent", Entry::Composed, QStringLiteral("\u00EA"), QStringLiteral("a1\u00EA"), ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(OutsideBookMessage, NamesAFewCharactersAndCountsTheRest) {
+  EXPECT_EQ(OutsideBookMessage(U"\u2192\u2190\u2191"),
+            QStringLiteral("\u201C\u2192\u201D, \u201C\u2190\u201D and \u201C\u2191\u201D cannot be used: the book "
+                           "file has no such characters."));
+  EXPECT_EQ(OutsideBookMessage(U"\u0301\u200D"),  // a lone accent, a joiner: invisible in quotes
+            QStringLiteral("U+0301 and U+200D cannot be used: the book file has no such characters."));
+  EXPECT_TRUE(OutsideBookMessage(U"\u2460\u2461\u2462\u2463\u2464\u2465\u2466")
+                  .startsWith(QStringLiteral("\u201C\u2460\u201D, \u201C\u2461\u201D, \u201C\u2462\u201D, "
+                                             "\u201C\u2463\u201D, \u201C\u2464\u201D and 2 more cannot be used")));
+}
+
 QTableWidget* ReplaceGrid(MainWindow& window) {
   return window.findChild<QTableWidget*>(QStringLiteral("ID_REPLACE_GRID"));
 }
@@ -440,6 +516,47 @@ TEST_F(WindowTest, TextStillBeingTypedIsSavedAtClose) {
   QTest::keyClicks(CellEditorOf(table), "!");
   Close();
   EXPECT_EQ(LoadReplacementTable(Settings() + "talewright.rpl")[1].replacement, "o!");
+}
+
+// The user's case: an arrow typed for a pair "→" to "->" stays out of the
+// pair instead of becoming "?", which would replace every question mark.
+TEST_F(WindowTest, AnArrowTypedInTheReplacementGridNeverReachesTheFile) {
+  OpenWithBook("Intro.\n1\nWhy? Turn to 2.\n2\nThe end.\n");
+  QTableWidget* table = ReplaceGrid(*window);
+  ClickGridCell(table, 1, 1);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert);
+  QKeyEvent arrow(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("\u2192"));
+  QApplication::sendEvent(CellEditorOf(table), &arrow);
+  EXPECT_TRUE(ShownTooltip().startsWith(QStringLiteral("\u201C\u2192\u201D cannot be used")));
+  QTest::keyClick(CellEditorOf(table), Qt::Key_Tab);
+  QTest::keyClicks(CellEditorOf(table), "->");
+  ASSERT_TRUE(Convert());
+  EXPECT_NE(window->PreviewText().find("Why?"), std::string::npos);
+  Close();
+  ReplacementTable saved = LoadReplacementTable(Settings() + "talewright.rpl");
+  ASSERT_EQ(saved.size(), DefaultReplacementTable().size() + 1);
+  EXPECT_EQ(saved[0], (ReplacementPair{"", "->"}));
+}
+
+// A table file that a UTF-8 editor saved: its pairs are read as they were
+// written, and one the book file cannot hold is named, not changed.
+TEST_F(WindowTest, AHandEditedTableFileWithAnArrowIsReported) {
+  ASSERT_TRUE(WriteFileAtomically(Settings() + "talewright.rpl",
+                                  "2\r\n\xE2\x80\x99\r\n'\r\n\xE2\x86\x92\r\n->\r\n"));
+  Open();
+  QApplication::processEvents();
+  QTableWidget* table = ReplaceGrid(*window);
+  ASSERT_EQ(table->rowCount(), 1);
+  EXPECT_EQ(ReadCell(window.get(), "ID_REPLACE_GRID", 1, 1), QStringLiteral("\u2019"));
+  ASSERT_NE(LastBox(), nullptr);
+  EXPECT_EQ(LastBox()->text,
+            QStringLiteral("Talewright left out pairs of the replacement table file\r") +
+                FromPath(Settings() + "talewright.rpl") +
+                QStringLiteral("\r\rPair 2 (\u2192 to ->): \u201C\u2192\u201D cannot be used: the book file has no such "
+                               "character.\r\rThey are not in the grid; when Talewright closes, the file is saved "
+                               "without them."));
+  Close();
+  EXPECT_EQ(LoadReplacementTable(Settings() + "talewright.rpl"), (ReplacementTable{{"\x92", "'"}}));
 }
 
 }  // namespace

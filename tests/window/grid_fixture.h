@@ -7,11 +7,15 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QClipboard>
 #include <QHeaderView>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <functional>
 #include <memory>
 #include <set>
@@ -137,6 +141,28 @@ class GridTest : public ::testing::Test {
     QTest::keyClicks(target, text);
   }
 
+  // Text as an input method or a dead key hands it over, in one piece.
+  void Compose(const QString& text) {
+    QWidget* target = QApplication::focusWidget();
+    ASSERT_NE(target, nullptr);
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QApplication::sendEvent(target, &event);
+  }
+  // A key that types `text` (which may be one character beyond 16 bits).
+  void TypeKey(const QString& text) {
+    QWidget* target = QApplication::focusWidget();
+    ASSERT_NE(target, nullptr);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &press);
+    QApplication::sendEvent(target, &release);
+  }
+  void Paste(const QString& text) {
+    QApplication::clipboard()->setText(text);
+    Press(Qt::Key_V, Qt::ControlModifier);
+  }
+
   // The cell editors on screen (removed ones linger until the event loop runs).
   int VisibleEditors() const {
     int count = 0;
@@ -164,6 +190,16 @@ class GridTest : public ::testing::Test {
     EXPECT_EQ(VisibleEditors(), 0);
   }
 };
+
+// What the program says in its tooltip, or "" when none shows.
+inline QString ShownTooltip() { return QToolTip::isVisible() ? QToolTip::text() : QString(); }
+
+// Hides the tooltip at once (QToolTip::hideText lets it fade for a while).
+inline void HideTooltip() {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->objectName() == QLatin1String("qtooltip_label")) w->hide();
+  }
+}
 
 // Shows another window and gives it the focus.
 inline void SwitchToAnotherWindow(GridTest& test) {

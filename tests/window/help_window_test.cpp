@@ -1,5 +1,6 @@
 #include <QClipboard>
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -16,7 +17,7 @@ class HelpWindowTest : public WindowTest {
  protected:
   std::unique_ptr<HelpWindow> help;
 
-  static HelpServices Services() { return {OpenWebAddress, CentreOnWindow}; }
+  static HelpServices Services() { return {OpenWebAddressOrSay, CentreOnWindow}; }
 
   HelpWindow& OpenHelp() {
     if (!window) Open();
@@ -98,12 +99,31 @@ TEST_F(HelpWindowTest, ALeftPressOnALinkOpensItOnce) {
   QTest::mouseClick(view, Qt::RightButton, {}, point);
   EXPECT_TRUE(DesktopAnswers::Opened().isEmpty());
 
-  DesktopAnswers::OpensSucceed(false);  // a link that cannot be opened changes nothing
   QTest::mousePress(view, Qt::LeftButton, {}, point);
   EXPECT_EQ(DesktopAnswers::Opened(), QStringList{address});
   QTest::mouseRelease(view, Qt::LeftButton, {}, point);
   QTest::mouseMove(view, point + QPoint(1, 0));
   EXPECT_EQ(DesktopAnswers::Opened(), QStringList{address});
+  EXPECT_TRUE(help->isVisible());
+  EXPECT_TRUE(MessageBoxAnswers::Shown().empty());
+}
+
+// A link that no browser opens is told in the same box as the main window's.
+TEST_F(HelpWindowTest, ALinkThatCannotBeOpenedIsToldAsTheMainWindowTellsIt) {
+  OpenHelp();
+  DesktopAnswers::OpensSucceed(false);
+  auto [point, address] = FirstLink();
+  QTest::mouseClick(help->Text()->viewport(), Qt::LeftButton, {}, point);
+  QTest::mouseClick(Find<QLabel>("ID_LINK"), Qt::LeftButton);
+  const auto& shown = MessageBoxAnswers::Shown();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].text, "Talewright could not open\r" + address);
+  EXPECT_EQ(shown[1].text, "Talewright could not open\r" + env.webAddress);
+  for (const ShownBox& box : shown) {
+    EXPECT_EQ(box.caption, kCaption);
+    EXPECT_EQ(box.icon, QMessageBox::Warning);
+    EXPECT_EQ(box.buttons, QMessageBox::Ok);
+  }
   EXPECT_TRUE(help->isVisible());
 }
 

@@ -112,6 +112,53 @@ TEST_F(LargeEditorTest, LineBreaksBecomeCrLfAndComeBackAsLines) {
   EXPECT_EQ(Cell(1, 1), "one\r\ntwo\r\nthree" + nbsp);  // the no-break space stays one
 }
 
+// As in the cell editor: what the book file cannot hold is never taken,
+// whichever way it comes, and the box says why.
+TEST_F(LargeEditorTest, TakesOnlyWhatTheBookCanHold) {
+  Fill({{"a", "b"}});
+  F2On(1, 1, [&](QDialog* d) {
+    QPlainTextEdit* box = BoxOf(d);
+    box->moveCursor(QTextCursor::End);
+    struct Refused {
+      std::function<void()> enter;
+      QString named;
+    };
+    for (const Refused& r : {Refused{[&] { TypeKey(QStringLiteral("\u2192")); }, QStringLiteral("\u201C\u2192\u201D")},
+                             Refused{[&] { Paste(QStringLiteral("x\u2009y")); }, QStringLiteral("U+2009")},
+                             Refused{[&] { Compose(QStringLiteral("\U0001F600")); },
+                                     QStringLiteral("\u201C\U0001F600\u201D")}}) {
+      HideTooltip();
+      r.enter();
+      EXPECT_EQ(ShownTooltip(), r.named + QStringLiteral(" cannot be used: the book file has no such character.\n"
+                                                         "The text was left as it was."));
+      EXPECT_EQ(box->toPlainText(), "a");
+    }
+    HideTooltip();
+    TypeKey(QStringLiteral("\u00E9"));
+    Paste(QStringLiteral("\u00AB \u00BB"));
+    Compose(QStringLiteral("\u00EA"));
+    EXPECT_EQ(ShownTooltip(), "");
+    QTest::keyClick(box, Qt::Key_F2);
+  });
+  EXPECT_EQ(Cell(1, 1), QStringLiteral("a\u00E9\u00AB \u00BB\u00EA"));
+}
+
+// A cell that its owner filled with such a character is not written back
+// with it: the user is told, and the dialog stays open.
+TEST_F(LargeEditorTest, ACellHoldingSuchACharacterIsNotSavedWithIt) {
+  Fill({{QStringLiteral("x\u2192"), "b"}});
+  F2On(1, 1, [&](QDialog* d) {
+    HideTooltip();
+    QTest::mouseClick(ButtonOf(d, kLargeOkId), Qt::LeftButton);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(ShownTooltip(), QStringLiteral("\u201C\u2192\u201D cannot be used: the book file has no such "
+                                             "character.\nThe cell was not saved."));
+    QTest::keyClick(BoxOf(d), Qt::Key_Escape);
+  });
+  EXPECT_EQ(Cell(1, 1), QStringLiteral("x\u2192"));
+  EXPECT_TRUE(events.empty());
+}
+
 TEST_F(LargeEditorTest, OpensAtTheCornerWithTheSizeItWasLeftWith) {
   FillNumbered(2);
   QSize bigger = FirstSize() + QSize(120, 80);
