@@ -2,6 +2,8 @@
 // conversion and shows its results; the process ends with it.
 #include <QApplication>
 #include <QStyleFactory>
+#include <QThreadPool>
+#include <cstdlib>
 
 #include "text/memory_use.h"
 #include "window/conversion_worker.h"
@@ -21,5 +23,9 @@ int main(int argc, char** argv) {
   }
   // A conversion cut short by the close stops at its next step.
   tw::ui::ConversionWorker::WaitForAbandonedWorkers(10000);
+  // A map layout that the user abandoned cannot be stopped, and the
+  // application would wait for it on its way out; the settings are saved, so
+  // the process ends at once instead.
+  if (QThreadPool::globalInstance()->activeThreadCount() > 0) std::_Exit(0);
   return 0;
 }

@@ -182,7 +182,7 @@ void MainWindow::Initialise() {
   }
   // Pairs of a hand-edited table file that the book file cannot hold.
   const std::string tablePath = ReplacementTableFilePath(env_.locations);
-  std::vector<LeftOutPair> leftOut = LoadReplacementTableFile(tablePath).leftOut;
+  const std::vector<LeftOutPair>& leftOut = tableLeftOut_;
   if (!leftOut.empty()) {
     QStringList lines{QStringLiteral("Talewright left out pairs of the replacement table file"), FromPath(tablePath), {}};
     for (std::size_t i = 0; i < leftOut.size() && i < 10; ++i) {

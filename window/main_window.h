@@ -201,6 +201,7 @@ class MainWindow : public QDialog {
   Preferences prefs_;
   ReplacementTable table_;
   bool tableUnreadable_ = false;
+  std::vector<LeftOutPair> tableLeftOut_;  // pairs of the table file that the book file cannot hold
   LanguagePack pack_;
 
   // The last results shown.
@@ -208,7 +209,6 @@ class MainWindow : public QDialog {
   std::string ldvBytes_;
   std::vector<std::int64_t> toc_;
   Preview preview_;
-  PreviewIndex previewIndex_;
   bool previewCurrent_ = false;  // preview_ is built from ldvBytes_ and toc_
   unsigned previewShown_ = 0;    // counts the previews asked for: a late rebuild of an older one is dropped
 

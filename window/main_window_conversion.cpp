@@ -125,7 +125,6 @@ void MainWindow::TakeResults(const std::shared_ptr<BookJobResults>& results) {
     cppText_ = std::move(conversion.cppText);
     ldvBytes_ = std::move(conversion.ldvBytes);
     preview_ = std::move(conversion.preview);  // the job built it from these very bytes
-    previewIndex_ = IndexPreview(preview_.text);
     previewCurrent_ = true;
     toc_ = std::move(conversion.toc);
     RefreshWindow();

@@ -44,6 +44,7 @@ void MainWindow::LoadSettings() {
   LoadedReplacementTable loaded = LoadReplacementTableFile(ReplacementTableFilePath(loc));
   table_ = std::move(loaded.table);
   tableUnreadable_ = loaded.unreadable;
+  tableLeftOut_ = std::move(loaded.leftOut);
   pack_ = LoadLanguagePack(LanguageFileToRead(loc, prefs_.language));
   LastResults last = RestoreLastResults(prefs_);
   cppText_ = std::move(last.cppText);
@@ -159,15 +160,10 @@ void MainWindow::ShowPreview() {
   auto toc = std::make_shared<const std::vector<std::int64_t>>(toc_);
   RunInBackground(
       this,
-      [ldv, toc] {
-        Preview built = BuildPreview(*ldv, *toc);
-        PreviewIndex index = IndexPreview(built.text);
-        return std::pair{std::move(built), std::move(index)};
-      },
-      [this, asked](std::pair<Preview, PreviewIndex> built) {
+      [ldv, toc] { return BuildPreview(*ldv, *toc); },
+      [this, asked](Preview built) {
         if (asked != previewShown_) return;  // a newer preview came meanwhile
-        preview_ = std::move(built.first);
-        previewIndex_ = std::move(built.second);
+        preview_ = std::move(built);
         previewCurrent_ = true;
         previewBox->SetText(preview_.text);
       });
