@@ -101,6 +101,8 @@ QMessageBox* ShowCentredNotice(QWidget* owner, const QString& text, const QStrin
   auto* box = new QMessageBox(icon, caption, shownText, QMessageBox::Ok, owner);
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->setWindowModality(Qt::NonModal);
+  // As a modal box looks: a title and a close button, no minimise or maximise.
+  box->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   box->setWindowIcon(ProgramIcon());
   box->installEventFilter(new CentreWhenShown(box, owner));
   box->show();
