@@ -18,32 +18,6 @@
 
 namespace tw {
 
-std::string_view LineIndex::operator[](std::size_t i) const {
-  if (i >= starts.size()) return {};
-  std::size_t end = i + 1 < starts.size() ? starts[i + 1] - 1 : text.size();
-  if (i + 1 == starts.size() && end > starts[i] && text[end - 1] == '\n') --end;
-  return text.substr(starts[i], end - starts[i]);
-}
-
-std::size_t LineIndex::LineOf(std::size_t offset) const {
-  if (starts.empty()) return 0;
-  auto it = std::upper_bound(starts.begin(), starts.end(), offset);
-  return static_cast<std::size_t>(it - starts.begin()) - 1;
-}
-
-LineIndex IndexLines(std::string_view text) {
-  LineIndex index;
-  index.text = text;
-  index.starts.reserve(CountByte(text, '\n') + 1);
-  for (std::size_t start = 0; start < text.size();) {
-    index.starts.push_back(start);
-    std::size_t lf = text.find('\n', start);
-    if (lf == std::string_view::npos) break;
-    start = lf + 1;
-  }
-  return index;
-}
-
 std::string_view SparseLineIndex::operator[](std::size_t i) const {
   if (i >= count) return {};
   thread_local struct {
@@ -160,13 +134,6 @@ std::size_t NormLineOfMarked(const CheckedBook& book, std::size_t offset) {
 
 std::size_t RawLineOfMarked(const CheckedBook& book, std::size_t offset) {
   return RawLineOfNorm(book, NormLineOfMarked(book, offset));
-}
-
-std::size_t MarkedLineWalk::RawLineAt(std::size_t offset) {
-  const std::vector<std::size_t>& starts = book->markedLines.starts;
-  offset = WithinMarked(*book, offset);
-  while (markedLine + 1 < starts.size() && starts[markedLine + 1] <= offset) ++markedLine;
-  return RawLineOfNorm(*book, NormLineOfMarkedLine(*book, markedLine));
 }
 
 namespace {

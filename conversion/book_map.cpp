@@ -66,7 +66,8 @@ BookMap MapOfBook(const CheckedBook& book) {
   map.missingTargets.erase(std::unique(map.missingTargets.begin(), map.missingTargets.end()), map.missingTargets.end());
 
   // Fight lines start a line of the marked text, and the screen format leaves them whole.
-  for (const std::size_t at : book.markedLines.starts) {
+  for (std::size_t line = 0; line < book.markedLines.size(); ++line) {
+    const std::size_t at = book.markedLines.Start(line);
     if (at >= text.size() || text[at] != kFightMark) continue;
     const std::size_t lf = std::min(text.find('\n', at), text.size());
     if (MapParagraph* holder = byNumber[Index(ParagraphAt(book, at))]) {
