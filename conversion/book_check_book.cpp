@@ -67,7 +67,7 @@ StageTaps BookReadingTaps(const ConversionSettings& s, BookReading& state, const
     // The line map of the normalisation costs about as much as the stages
     // after it, which do not read it: it is made beside them when a thread
     // can be had.
-    auto mapNormalisedLines = [&s, &book] { return LineMap(NormalisedLineOrigins(s.rawText, book.normalised, s, true)); };
+    auto mapNormalisedLines = [&s, &book] { return NormalisedLineOrigins(s.rawText, book.normalised, s, true); };
     try {
       state.normToRaw = std::async(std::launch::async, mapNormalisedLines);
     } catch (const std::system_error&) {
@@ -80,7 +80,7 @@ StageTaps BookReadingTaps(const ConversionSettings& s, BookReading& state, const
   taps.afterFights = [&state, &book](const std::string& marked) {
     book.markedSize = marked.size();
     book.markedLines = IndexLines(marked);
-    book.markedToNorm = LineMap(FightLineOrigins(state.fightHeaders, marked));
+    book.markedToNorm = FightLineOrigins(state.fightHeaders, marked);
     state.fightHeaders = {};
   };
   taps.paragraphs = [&state, &book, read](const std::string& formatted, const NumberLineIndex& numberLines,
