@@ -88,11 +88,12 @@ StageTaps BookReadingTaps(const ConversionSettings& s, BookReading& state, const
     book.formatted = formatted;
     book.markedLines.text = formatted;
     book.numberLines = &numberLines;
-    book.table = table;
-    book.npar = ParagraphCount(book.table);
+    book.table = &table;
+    book.npar = ParagraphCount(table);
+    book.starts.reserve(static_cast<std::size_t>(std::count(table.found.begin() + 1, table.found.end() - 1, true)));
     for (std::int64_t n = 1; n <= book.npar; ++n) {
-      if (book.table.found[static_cast<std::size_t>(n)]) {
-        book.starts.emplace_back(static_cast<std::size_t>(book.table.entries[static_cast<std::size_t>(n)]), n);
+      if (book.table->found[static_cast<std::size_t>(n)]) {
+        book.starts.emplace_back(static_cast<std::size_t>(book.table->entries[static_cast<std::size_t>(n)]), n);
       }
     }
     if (state.normToRaw.valid()) book.normToRaw = state.normToRaw.get();
@@ -206,7 +207,7 @@ std::int64_t ParagraphAt(const CheckedBook& book, std::size_t offset) {
 }
 
 std::size_t NumberLineOffset(const CheckedBook& book, std::int64_t paragraph) {
-  return static_cast<std::size_t>(book.table.entries[static_cast<std::size_t>(paragraph)]);
+  return static_cast<std::size_t>(book.table->entries[static_cast<std::size_t>(paragraph)]);
 }
 
 // Escaped as OneLineText shows it, so that a finding stays one line.

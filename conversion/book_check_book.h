@@ -60,7 +60,7 @@ struct CheckedBook {
   LineIndex markedLines;        // the marked text's lines, viewed in `formatted`, where a line may hold LFs
   LineMap markedToNorm;
   std::string_view formatted;   // stage 6
-  ParagraphTable table;         // stage 7, positions in the formatted text
+  const ParagraphTable* table = nullptr;  // stage 7, positions in the formatted text
   const NumberLineIndex* numberLines = nullptr;  // of the formatted text
   std::int64_t npar = 0;
   std::vector<std::pair<std::size_t, std::int64_t>> starts;  // found paragraphs: (digit offset, number)

@@ -140,7 +140,7 @@ void CheckLinks(const CheckedBook& book, FindingList& findings) {
     wayOn[static_cast<std::size_t>(holder)] = true;
     if (target < 1 || target > npar) {
       reportBroken(at, digits, true);
-    } else if (!book.table.found[static_cast<std::size_t>(target)]) {
+    } else if (!book.table->found[static_cast<std::size_t>(target)]) {
       reportBroken(at, digits, false);
     } else {
       linked[static_cast<std::size_t>(target)] = true;

@@ -69,7 +69,7 @@ struct ParagraphFacts {
 
   bool IsMissing(std::int64_t m) const {
     if (m < 1) return false;
-    if (m <= npar) return !book.table.found[static_cast<std::size_t>(m)];
+    if (m <= npar) return !book.table->found[static_cast<std::size_t>(m)];
     return m <= npar + 2;
   }
   std::size_t NormLineOf(std::size_t digitOffset) const { return NormLineOfMarked(book, digitOffset); }
@@ -107,7 +107,7 @@ void SearchStopped(const ParagraphFacts& p, FindingList& findings) {
 void TooMany(const ParagraphFacts& p, FindingList& findings) {
   if (p.npar <= kMaxParagraphs) return;
   const std::int64_t first = kMaxParagraphs + 1;
-  std::size_t rawLine = p.book.table.found[static_cast<std::size_t>(first)]
+  std::size_t rawLine = p.book.table->found[static_cast<std::size_t>(first)]
                             ? RawLineOfMarked(p.book, NumberLineOffset(p.book, first))
                             : 0;
   findings.push_back(FindingAt(p.book, rawLine, NumberText(first), Severity::Error, "too-many-paragraphs",
@@ -224,7 +224,7 @@ void GluedNumbers(const ParagraphFacts& p, FindingList& findings) {
 void CheckParagraphs(const CheckedBook& book, FindingList& findings) {
   ParagraphFacts p{book, book.npar, {}};
   for (std::int64_t n = 1; n <= book.npar; ++n) {
-    if (!book.table.found[static_cast<std::size_t>(n)]) p.missing.push_back(n);
+    if (!book.table->found[static_cast<std::size_t>(n)]) p.missing.push_back(n);
   }
   const bool stopped = HighestLineNumber(*book.numberLines) > static_cast<std::uint64_t>(book.npar);
   if (stopped) {

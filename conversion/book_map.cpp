@@ -25,7 +25,7 @@ void MarkPictures(const CheckedBook& book, std::vector<MapParagraph*>& byNumber)
   for (const std::string& file : ListRegularFiles(folder)) {
     if (!IsBookBitmapName(file)) continue;
     const std::int64_t p = BitmapParagraph(file);
-    if (!BitmapFitsParagraph(book.table, p) || byNumber[Index(p)] == nullptr) continue;
+    if (!BitmapFitsParagraph(*book.table, p) || byNumber[Index(p)] == nullptr) continue;
     std::vector<std::string> log;
     if (!ReadBookBitmap(folder + file, log).empty()) byNumber[Index(p)]->picture = true;
   }
