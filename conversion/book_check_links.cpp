@@ -158,8 +158,8 @@ void CheckLinks(const CheckedBook& book, FindingList& findings) {
                   " is followed by a number";
       // The language is named after its file, whose name is the file system's, not Windows-1252.
       f.hint = "the words come from the language " + QuotedOneLine(LanguageOf(s)) +
-               "; for a book in another language choose its language (--language) or give the words that come "
-               "before paragraph numbers (--delimiters)";
+               "; for a book in another language choose its language (" + s.hintTerms.language +
+               ") or give the words that come before paragraph numbers (" + s.hintTerms.delimiters + ")";
       findings.push_back(std::move(f));
     }
     return;
