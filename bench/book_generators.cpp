@@ -338,6 +338,17 @@ GeneratedBook SingleLineUnbroken(Rng& rng, std::size_t target) {
   return book;
 }
 
+// Lines of one byte: the most lines a book can have, nearly all number lines.
+GeneratedBook ShortLines(Rng& rng, std::size_t target) {
+  GeneratedBook book;
+  book.text.reserve(target + 3);
+  while (book.text.size() < target) {
+    book.text += rng.Below(8) == 0 ? static_cast<char>('a' + rng.Below(26)) : static_cast<char>('1' + rng.Below(9));
+    book.text += "\r\n";
+  }
+  return book;
+}
+
 // Lengths spread over many orders of magnitude: mostly short, some very long.
 std::size_t RunLength(Rng& rng, int maxLog2) {
   int bits = static_cast<int>(rng.Between(1, maxLog2));
@@ -505,6 +516,7 @@ const std::vector<BookShapeInfo>& BookShapes() {
       {BookShape::kSparseParagraphs, "odd_paragraphs", "only the odd paragraph numbers present", 1},
       {BookShape::kHyphenatedWords, "hyphens", "SK-ILL, STAMI-NA, SKILLSTAMINA, SKILL : everywhere", 1},
       {BookShape::kDigitsEverywhere, "digits", "numbers on every line, stray number lines", 1},
+      {BookShape::kShortLines, "short_lines", "lines of one byte, nearly all of them a number", 1},
   };
   return kShapes;
 }
@@ -530,6 +542,7 @@ GeneratedBook GenerateBook(BookShape shape, std::size_t targetBytes) {
     case BookShape::kSparseParagraphs: return SparseParagraphs(rng, targetBytes);
     case BookShape::kHyphenatedWords: return HyphenatedWords(rng, targetBytes);
     case BookShape::kDigitsEverywhere: return DigitsEverywhere(rng, targetBytes);
+    case BookShape::kShortLines: return ShortLines(rng, targetBytes);
   }
   return {};
 }

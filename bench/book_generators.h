@@ -28,6 +28,7 @@ enum class BookShape {
   kSparseParagraphs,   // only the odd paragraph numbers present
   kHyphenatedWords,    // "SK-ILL", "STAMI-NA", "SKILLSTAMINA", "SKILL :" to repair
   kDigitsEverywhere,   // numbers on every line, digit-only lines that look like paragraph numbers
+  kShortLines,         // lines of one byte, most of them a digit: a number line each
 };
 
 struct BookShapeInfo {

@@ -48,7 +48,7 @@ BookCheckRun::BookCheckRun(const ConversionSettings& settings, const std::string
       reading_(std::make_unique<BookReading>()) {
   if (fileBytes == nullptr) return;
   notText_ = IsNotText(*fileBytes, findings_);
-  if (!notText_) CheckEncoding(*fileBytes, encoding, encoding_);
+  if (!notText_) CheckEncoding(*fileBytes, encoding, settings.hintTerms, encoding_);
 }
 
 BookCheckRun::~BookCheckRun() = default;

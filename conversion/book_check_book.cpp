@@ -18,32 +18,6 @@
 
 namespace tw {
 
-std::string_view LineIndex::operator[](std::size_t i) const {
-  if (i >= starts.size()) return {};
-  std::size_t end = i + 1 < starts.size() ? starts[i + 1] - 1 : text.size();
-  if (i + 1 == starts.size() && end > starts[i] && text[end - 1] == '\n') --end;
-  return text.substr(starts[i], end - starts[i]);
-}
-
-std::size_t LineIndex::LineOf(std::size_t offset) const {
-  if (starts.empty()) return 0;
-  auto it = std::upper_bound(starts.begin(), starts.end(), offset);
-  return static_cast<std::size_t>(it - starts.begin()) - 1;
-}
-
-LineIndex IndexLines(std::string_view text) {
-  LineIndex index;
-  index.text = text;
-  index.starts.reserve(CountByte(text, '\n') + 1);
-  for (std::size_t start = 0; start < text.size();) {
-    index.starts.push_back(start);
-    std::size_t lf = text.find('\n', start);
-    if (lf == std::string_view::npos) break;
-    start = lf + 1;
-  }
-  return index;
-}
-
 std::string_view SparseLineIndex::operator[](std::size_t i) const {
   if (i >= count) return {};
   thread_local struct {
@@ -93,7 +67,7 @@ StageTaps BookReadingTaps(const ConversionSettings& s, BookReading& state, const
     // The line map of the normalisation costs about as much as the stages
     // after it, which do not read it: it is made beside them when a thread
     // can be had.
-    auto mapNormalisedLines = [&s, &book] { return LineMap(NormalisedLineOrigins(s.rawText, book.normalised, s, true)); };
+    auto mapNormalisedLines = [&s, &book] { return NormalisedLineOrigins(s.rawText, book.normalised, s, true); };
     try {
       state.normToRaw = std::async(std::launch::async, mapNormalisedLines);
     } catch (const std::system_error&) {
@@ -106,7 +80,7 @@ StageTaps BookReadingTaps(const ConversionSettings& s, BookReading& state, const
   taps.afterFights = [&state, &book](const std::string& marked) {
     book.markedSize = marked.size();
     book.markedLines = IndexLines(marked);
-    book.markedToNorm = LineMap(FightLineOrigins(state.fightHeaders, marked));
+    book.markedToNorm = FightLineOrigins(state.fightHeaders, marked);
     state.fightHeaders = {};
   };
   taps.paragraphs = [&state, &book, read](const std::string& formatted, const NumberLineIndex& numberLines,
@@ -114,11 +88,12 @@ StageTaps BookReadingTaps(const ConversionSettings& s, BookReading& state, const
     book.formatted = formatted;
     book.markedLines.text = formatted;
     book.numberLines = &numberLines;
-    book.table = table;
-    book.npar = ParagraphCount(book.table);
+    book.table = &table;
+    book.npar = ParagraphCount(table);
+    book.starts.reserve(static_cast<std::size_t>(std::count(table.found.begin() + 1, table.found.end() - 1, true)));
     for (std::int64_t n = 1; n <= book.npar; ++n) {
-      if (book.table.found[static_cast<std::size_t>(n)]) {
-        book.starts.emplace_back(static_cast<std::size_t>(book.table.entries[static_cast<std::size_t>(n)]), n);
+      if (book.table->found[static_cast<std::size_t>(n)]) {
+        book.starts.emplace_back(static_cast<std::size_t>(book.table->entries[static_cast<std::size_t>(n)]), n);
       }
     }
     if (state.normToRaw.valid()) book.normToRaw = state.normToRaw.get();
@@ -160,13 +135,6 @@ std::size_t NormLineOfMarked(const CheckedBook& book, std::size_t offset) {
 
 std::size_t RawLineOfMarked(const CheckedBook& book, std::size_t offset) {
   return RawLineOfNorm(book, NormLineOfMarked(book, offset));
-}
-
-std::size_t MarkedLineWalk::RawLineAt(std::size_t offset) {
-  const std::vector<std::size_t>& starts = book->markedLines.starts;
-  offset = WithinMarked(*book, offset);
-  while (markedLine + 1 < starts.size() && starts[markedLine + 1] <= offset) ++markedLine;
-  return RawLineOfNorm(*book, NormLineOfMarkedLine(*book, markedLine));
 }
 
 namespace {
@@ -239,7 +207,7 @@ std::int64_t ParagraphAt(const CheckedBook& book, std::size_t offset) {
 }
 
 std::size_t NumberLineOffset(const CheckedBook& book, std::int64_t paragraph) {
-  return static_cast<std::size_t>(book.table.entries[static_cast<std::size_t>(paragraph)]);
+  return static_cast<std::size_t>(book.table->entries[static_cast<std::size_t>(paragraph)]);
 }
 
 // Escaped as OneLineText shows it, so that a finding stays one line.

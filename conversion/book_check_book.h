@@ -21,19 +21,9 @@
 #include "conversion/line_map.h"
 #include "conversion/number_lines.h"
 #include "conversion/paragraphs.h"
+#include "text/line_index.h"
 
 namespace tw {
-
-// Line starts of a text split at LF; a text ending with LF has no empty
-// last line.
-struct LineIndex {
-  std::vector<std::size_t> starts;
-  std::string_view text;
-  std::size_t size() const { return starts.size(); }
-  std::string_view operator[](std::size_t i) const;
-  std::size_t LineOf(std::size_t offset) const;  // the line that holds a 0-based offset
-};
-LineIndex IndexLines(std::string_view text);
 
 // The lines of a text that is read a line here and there (the raw file, for
 // the places of the findings): a line's start is kept only every 64 lines or
@@ -70,7 +60,7 @@ struct CheckedBook {
   LineIndex markedLines;        // the marked text's lines, viewed in `formatted`, where a line may hold LFs
   LineMap markedToNorm;
   std::string_view formatted;   // stage 6
-  ParagraphTable table;         // stage 7, positions in the formatted text
+  const ParagraphTable* table = nullptr;  // stage 7, positions in the formatted text
   const NumberLineIndex* numberLines = nullptr;  // of the formatted text
   std::int64_t npar = 0;
   std::vector<std::pair<std::size_t, std::int64_t>> starts;  // found paragraphs: (digit offset, number)
@@ -101,14 +91,6 @@ std::size_t RawLineOfNorm(const CheckedBook& book, std::size_t normLine);
 std::size_t RawLineOfMarked(const CheckedBook& book, std::size_t offset);
 // The normalised line of an offset of the marked (and formatted) text.
 std::size_t NormLineOfMarked(const CheckedBook& book, std::size_t offset);
-
-// RawLineOfMarked for offsets met in increasing order: each step costs only
-// the marked lines it passes, where a search would cost the book's logarithm.
-struct MarkedLineWalk {
-  const CheckedBook* book = nullptr;
-  std::size_t markedLine = 0;  // the marked line of the last offset
-  std::size_t RawLineAt(std::size_t offset);
-};
 
 // A finding at a raw line (0-based); the column is where `needle`
 // (Windows-1252) stands in it at or after 0-based `from`, else its first
@@ -145,7 +127,7 @@ void CheckParagraphs(const CheckedBook& book, FindingList& findings);
 void CheckLinks(const CheckedBook& book, FindingList& findings);
 void CheckFightsAndLuck(const CheckedBook& book, FindingList& findings);
 void CheckPictures(const CheckedBook& book, FindingList& findings);
-void CheckEncoding(const std::string& fileBytes, RawEncoding encoding, FindingList& findings);
+void CheckEncoding(const std::string& fileBytes, RawEncoding encoding, const HintTerms& terms, FindingList& findings);
 // True, with its finding, when the file is no text at all: the other checks
 // would only add noise then.
 bool IsNotText(const std::string& fileBytes, FindingList& findings);

@@ -72,7 +72,7 @@ bool IsNotText(const std::string& bytes, FindingList& findings) {
   return true;
 }
 
-void CheckEncoding(const std::string& bytes, RawEncoding encoding, FindingList& findings) {
+void CheckEncoding(const std::string& bytes, RawEncoding encoding, const HintTerms& terms, FindingList& findings) {
   const bool utf16 = HasUtf16Bom(bytes);
   if (!utf16 && encoding == RawEncoding::Windows1252) return;  // every byte is a character
   // A real U+FFFD in the file is a lost character; without one, each stands
@@ -115,8 +115,9 @@ void CheckEncoding(const std::string& bytes, RawEncoding encoding, FindingList& 
     findings.push_back(At(firstMalformed, Severity::Error, "not-utf8",
                           "the file is not valid UTF-8: " + NumberText(malformed) + " malformed sequence" +
                               (malformed == 1 ? "" : "s") + ", the first here; each became \"?\"",
-                          !otherNonAscii && ReadsAsWindows1252(bytes) ? "the file reads as Windows-1252 text: use --encoding windows-1252"
-                                                    : "save the file as UTF-8"));
+                          !otherNonAscii && ReadsAsWindows1252(bytes)
+                              ? "the file reads as Windows-1252 text: " + terms.readAsWindows1252
+                              : std::string("save the file as UTF-8")));
   }
   for (const auto& [c, l] : lost) {
     // A control character or a line separator is named by its code point only.

@@ -97,13 +97,13 @@ void CheckFights(const CheckedBook& book, FindingList& findings) {
   if (stamina.find('\n') != std::string::npos) return;  // no line holds a line break
   const CaseBlindPattern staminaPattern = PrepareUpperFind(stamina);
   const std::string_view text = book.normalised;
-  const std::vector<std::size_t>& starts = book.normLines.starts;
+  const LineIndex& lines = book.normLines;
   std::size_t i = 0;  // the line of the last place found
   auto searchFromNextLine = [&] {
-    return ++i < starts.size() ? FindCaseBlind(text, staminaPattern, starts[i]) : kNotFound;
+    return ++i < lines.size() ? FindCaseBlind(text, staminaPattern, lines.Start(i)) : kNotFound;
   };
   for (std::size_t at = FindCaseBlind(text, staminaPattern); at != kNotFound; at = searchFromNextLine()) {
-    while (i + 1 < starts.size() && starts[i + 1] <= at) ++i;
+    i = lines.LineOf(at);
     if (fight[i]) continue;
     std::string_view line = book.normLines[i];
     const std::string upper = UpperText(line);
@@ -214,14 +214,13 @@ void CheckLuck(const CheckedBook& book, FindingList& findings) {
   const LooseKeyAutomaton automaton = MakeLooseKeyAutomaton(key);
   const CaseBlindPattern exact = PrepareLowerFind(phrase);
   const std::string_view text = book.normalised;
-  const std::vector<std::size_t>& starts = book.normLines.starts;
+  const LineIndex& lines = book.normLines;
   const std::uint32_t* next = automaton.next.data();
   // Before a match has begun, only a byte that opens the key moves the
   // automaton: the others are passed over without it.
   std::array<bool, 256> opens{};
   for (int b = 0; b < 256; ++b) opens[static_cast<std::size_t>(b)] = next[b] != 0;
   LooseMatches matches;
-  std::size_t line = 0;
   std::uint32_t state = 0;
   for (std::size_t p = 0; p < text.size(); ++p) {
     if (state == 0) {
@@ -231,10 +230,10 @@ void CheckLuck(const CheckedBook& book, FindingList& findings) {
     state = next[std::size_t{state} * 256 + static_cast<unsigned char>(text[p])];
     if (state != automaton.full) continue;
     state = 0;
-    while (line + 1 < starts.size() && starts[line + 1] <= p) ++line;
+    const std::size_t line = lines.LineOf(p);
     if (line != matches.line) {
       if (matches.line != SIZE_MAX) ReportLooseLuck(book, matches, key.size(), exact, findings);
-      matches = {line, 0, p + 1 - starts[line]};
+      matches = {line, 0, p + 1 - lines.Start(line)};
     }
     ++matches.count;
   }

@@ -108,14 +108,13 @@ void CheckLinks(const CheckedBook& book, FindingList& findings) {
   const std::string_view text = book.formatted.substr(0, book.markedSize);
   const std::string nparText = NumberText(npar);
   const std::string outOfRangeHint = "check the number, or the paragraphs after " + nparText;
-  // The links come in the order of the text, so their paragraphs and lines
-  // are followed forward rather than searched for.  Links of one line are
+  // The links come in the order of the text, so their paragraphs are
+  // followed forward rather than searched for.  Links of one line are
   // met in order: each is looked for in the raw line after the one before,
   // so a line of many links costs no more than its length.
-  MarkedLineWalk walk{&book};
   std::size_t cursorLine = SIZE_MAX, cursor = 0;
   auto reportBroken = [&](std::size_t at, std::string_view digits, bool outOfRange) {
-    const std::size_t rawLine = walk.RawLineAt(at);
+    const std::size_t rawLine = RawLineOfMarked(book, at);
     if (rawLine != cursorLine) {
       cursorLine = rawLine;
       cursor = 0;
@@ -141,7 +140,7 @@ void CheckLinks(const CheckedBook& book, FindingList& findings) {
     wayOn[static_cast<std::size_t>(holder)] = true;
     if (target < 1 || target > npar) {
       reportBroken(at, digits, true);
-    } else if (!book.table.found[static_cast<std::size_t>(target)]) {
+    } else if (!book.table->found[static_cast<std::size_t>(target)]) {
       reportBroken(at, digits, false);
     } else {
       linked[static_cast<std::size_t>(target)] = true;
@@ -159,8 +158,8 @@ void CheckLinks(const CheckedBook& book, FindingList& findings) {
                   " is followed by a number";
       // The language is named after its file, whose name is the file system's, not Windows-1252.
       f.hint = "the words come from the language " + QuotedOneLine(LanguageOf(s)) +
-               "; for a book in another language choose its language (--language) or give the words that come "
-               "before paragraph numbers (--delimiters)";
+               "; for a book in another language choose its language (" + s.hintTerms.language +
+               ") or give the words that come before paragraph numbers (" + s.hintTerms.delimiters + ")";
       findings.push_back(std::move(f));
     }
     return;

@@ -69,7 +69,7 @@ struct ParagraphFacts {
 
   bool IsMissing(std::int64_t m) const {
     if (m < 1) return false;
-    if (m <= npar) return !book.table.found[static_cast<std::size_t>(m)];
+    if (m <= npar) return !book.table->found[static_cast<std::size_t>(m)];
     return m <= npar + 2;
   }
   std::size_t NormLineOf(std::size_t digitOffset) const { return NormLineOfMarked(book, digitOffset); }
@@ -92,10 +92,7 @@ bool EndsLikeStatLine(const CheckedBook& book, std::string_view line) {
 
 void SearchStopped(const ParagraphFacts& p, FindingList& findings) {
   const CheckedBook& book = p.book;
-  std::int64_t larger = 0;
-  for (const auto& [number, offset] : book.numberLines->lines) {
-    if (static_cast<std::int64_t>(number) > p.npar) ++larger;
-  }
+  const auto larger = static_cast<std::int64_t>(NumberLinesAbove(*book.numberLines, static_cast<std::uint64_t>(p.npar)));
   if (larger == 0) return;
   const std::int64_t a = p.npar + 1, b = p.npar + 2;
   std::size_t rawLine = p.npar > 0 ? RawLineOfMarked(book, NumberLineOffset(book, p.npar)) : 0;
@@ -110,7 +107,7 @@ void SearchStopped(const ParagraphFacts& p, FindingList& findings) {
 void TooMany(const ParagraphFacts& p, FindingList& findings) {
   if (p.npar <= kMaxParagraphs) return;
   const std::int64_t first = kMaxParagraphs + 1;
-  std::size_t rawLine = p.book.table.found[static_cast<std::size_t>(first)]
+  std::size_t rawLine = p.book.table->found[static_cast<std::size_t>(first)]
                             ? RawLineOfMarked(p.book, NumberLineOffset(p.book, first))
                             : 0;
   findings.push_back(FindingAt(p.book, rawLine, NumberText(first), Severity::Error, "too-many-paragraphs",
@@ -123,13 +120,13 @@ void TooMany(const ParagraphFacts& p, FindingList& findings) {
 // lines of a found number repeat it.
 void OrderAndDuplicates(const ParagraphFacts& p, FindingList& findings) {
   const CheckedBook& book = p.book;
-  for (const auto& [number, offset] : book.numberLines->lines) {
+  ForEachNumberLine(*book.numberLines, [&](std::uint64_t number, std::int64_t offset) {
     const auto n = static_cast<std::int64_t>(number);
-    if (n > p.npar + 2) continue;
+    if (n > p.npar + 2) return;
     const std::size_t rawLine = RawLineOfMarked(book, static_cast<std::size_t>(offset));
     const std::string digits = NumberText(n);
     if (p.IsMissing(n)) {
-      if (!WantsFindingOn(book, findings, "paragraph-out-of-order", Severity::Error, rawLine)) continue;
+      if (!WantsFindingOn(book, findings, "paragraph-out-of-order", Severity::Error, rawLine)) return;
       // The search for n starts after the last paragraph found below it.
       auto after = std::upper_bound(book.starts.begin(), book.starts.end(), n,
                                     [](std::int64_t v, const auto& s) { return v < s.second; });
@@ -138,15 +135,15 @@ void OrderAndDuplicates(const ParagraphFacts& p, FindingList& findings) {
                                    Joined({"paragraph ", digits, " stands before paragraph ", before,
                                            ", the last one found below it, so the search passes over it"}),
                                    Joined({"move paragraph ", digits, " after paragraph ", before})));
-      continue;
+      return;
     }
-    if (NumberLineOffset(book, n) == static_cast<std::size_t>(offset)) continue;
-    if (!WantsFindingOn(book, findings, "paragraph-duplicate", Severity::Warning, rawLine)) continue;
+    if (NumberLineOffset(book, n) == static_cast<std::size_t>(offset)) return;
+    if (!WantsFindingOn(book, findings, "paragraph-duplicate", Severity::Warning, rawLine)) return;
     const std::size_t firstLine = RawLineOfMarked(book, NumberLineOffset(book, n)) + 1;
     findings.push_back(FindingAt(book, rawLine, digits, Severity::Warning, "paragraph-duplicate",
                                  Joined({"a second line holding only ", digits, "; paragraph ", digits,
                                          " starts at line ", NumberText(static_cast<std::int64_t>(firstLine))})));
-  }
+  });
 }
 
 void StatLineNumbers(const ParagraphFacts& p, FindingList& findings) {
@@ -181,8 +178,7 @@ void NearMisses(const ParagraphFacts& p, FindingList& findings) {
 void GluedNumbers(const ParagraphFacts& p, FindingList& findings) {
   const CheckedBook& book = p.book;
   if (p.missing.empty()) return;
-  std::uint64_t highest = 0;
-  for (const auto& line : book.numberLines->lines) highest = std::max(highest, line.first);
+  const std::uint64_t highest = HighestLineNumber(*book.numberLines);
   // Each gap between found paragraphs is scanned once for the numbers missing in it.
   std::map<std::size_t, std::vector<std::int64_t>> gaps;  // first normalised line -> missing numbers
   std::map<std::size_t, std::size_t> gapEnds;
@@ -228,10 +224,9 @@ void GluedNumbers(const ParagraphFacts& p, FindingList& findings) {
 void CheckParagraphs(const CheckedBook& book, FindingList& findings) {
   ParagraphFacts p{book, book.npar, {}};
   for (std::int64_t n = 1; n <= book.npar; ++n) {
-    if (!book.table.found[static_cast<std::size_t>(n)]) p.missing.push_back(n);
+    if (!book.table->found[static_cast<std::size_t>(n)]) p.missing.push_back(n);
   }
-  const bool stopped = std::any_of(book.numberLines->lines.begin(), book.numberLines->lines.end(),
-                                   [&](const auto& l) { return static_cast<std::int64_t>(l.first) > book.npar; });
+  const bool stopped = HighestLineNumber(*book.numberLines) > static_cast<std::uint64_t>(book.npar);
   if (stopped) {
     p.missing.push_back(book.npar + 1);
     p.missing.push_back(book.npar + 2);

@@ -23,7 +23,7 @@ std::string Reason(std::string line) {
 
 Finding PictureFinding(const CheckedBook& book, std::int64_t paragraph, std::string code, std::string message,
                        std::string hint = "") {
-  if (BitmapFitsParagraph(book.table, paragraph)) {
+  if (BitmapFitsParagraph(*book.table, paragraph)) {
     return FindingAt(book, RawLineOfMarked(book, NumberLineOffset(book, paragraph)), NumberText(paragraph),
                      Severity::Warning, std::move(code), std::move(message), std::move(hint));
   }
@@ -67,7 +67,7 @@ void CheckPictures(const CheckedBook& book, FindingList& findings) {
                                         "save it as an uncompressed 84 x 48 bitmap with 1 bit per pixel"));
       continue;
     }
-    if (!BitmapFitsParagraph(book.table, p)) {
+    if (!BitmapFitsParagraph(*book.table, p)) {
       findings.push_back(PictureFinding(book, p, "picture-refused",
                                         "the picture " + quoted + " is refused: it names no paragraph of the book",
                                         "name it after its paragraph's number, as in \"12.bmp\""));

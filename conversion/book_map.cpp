@@ -25,7 +25,7 @@ void MarkPictures(const CheckedBook& book, std::vector<MapParagraph*>& byNumber)
   for (const std::string& file : ListRegularFiles(folder)) {
     if (!IsBookBitmapName(file)) continue;
     const std::int64_t p = BitmapParagraph(file);
-    if (!BitmapFitsParagraph(book.table, p) || byNumber[Index(p)] == nullptr) continue;
+    if (!BitmapFitsParagraph(*book.table, p) || byNumber[Index(p)] == nullptr) continue;
     std::vector<std::string> log;
     if (!ReadBookBitmap(folder + file, log).empty()) byNumber[Index(p)]->picture = true;
   }
@@ -66,7 +66,8 @@ BookMap MapOfBook(const CheckedBook& book) {
   map.missingTargets.erase(std::unique(map.missingTargets.begin(), map.missingTargets.end()), map.missingTargets.end());
 
   // Fight lines start a line of the marked text, and the screen format leaves them whole.
-  for (const std::size_t at : book.markedLines.starts) {
+  for (std::size_t line = 0; line < book.markedLines.size(); ++line) {
+    const std::size_t at = book.markedLines.Start(line);
     if (at >= text.size() || text[at] != kFightMark) continue;
     const std::size_t lf = std::min(text.find('\n', at), text.size());
     if (MapParagraph* holder = byNumber[Index(ParagraphAt(book, at))]) {

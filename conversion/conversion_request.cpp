@@ -175,6 +175,7 @@ PreparedConversion PrepareConversion(const ConversionRequest& request, RawReadin
   s.removeAccents = request.removeAccents;
   s.tabsToSpaces = request.tabsToSpaces;
   s.maxEmptyLines = request.maxEmptyLines;
+  s.hintTerms = request.hintTerms;
   if (!request.outputFolder.empty()) {
     s.outputFolder = AbsolutePath(request.outputFolder);
     if (!IsPathSeparator(s.outputFolder.back())) s.outputFolder += kPathSeparator;

@@ -53,6 +53,9 @@ struct ConversionRequest {
   std::int32_t maxEmptyLines = 0;
   std::string outputFolder;             // empty: the folder of rawPath; else made absolute
   RawEncoding encoding = RawEncoding::Utf8;  // how rawPath is read
+  // How the book check's hints name what the user can change: the command
+  // line's options unless the front end gives its own (WindowHintTerms()).
+  HintTerms hintTerms;
 };
 
 enum class RequestProblemKind { RawUnreadable, RawIsFolder, BadBookCode, LanguageFileMissing, ReplacementsUnreadable };

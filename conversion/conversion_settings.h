@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "conversion/hint_terms.h"
 #include "settings/language_file.h"
 #include "settings/preferences.h"
 #include "settings/replacement_table.h"
@@ -27,6 +28,7 @@ struct ConversionSettings {
   bool decomposeLigatures = true;
   bool tabsToSpaces = true;
   std::int32_t maxEmptyLines = 0;  // the window offers 0 to 9; below 0 counts as 0
+  HintTerms hintTerms;          // how the book check's hints name what the user can change
 };
 
 }  // namespace tw

@@ -29,7 +29,7 @@ std::size_t LineCount(std::string_view text) {
 
 }  // namespace
 
-std::vector<std::size_t> FightLineOrigins(std::string_view text, std::string_view marked, std::string_view skillWord,
+LineMap FightLineOrigins(std::string_view text, std::string_view marked, std::string_view skillWord,
                                           std::string_view staminaWord) {
   return FightLineOrigins(FindFightHeaders(text, skillWord, staminaWord), marked);
 }
@@ -51,10 +51,9 @@ FightHeaders FindFightHeaders(std::string_view text, std::string_view skillWord,
   return found;
 }
 
-std::vector<std::size_t> FightLineOrigins(const FightHeaders& before, std::string_view marked) {
+LineMap FightLineOrigins(const FightHeaders& before, std::string_view marked) {
   const std::size_t beforeCount = before.lineCount, afterCount = LineCount(marked);
-  std::vector<std::size_t> origins;
-  origins.reserve(afterCount);
+  LineMap origins;
   LineWalk after{marked, 0, {}};
   std::size_t header = 0;  // the first header line at or after line i
   auto headerAt = [&](std::size_t i) -> const std::string* {
@@ -69,7 +68,7 @@ std::vector<std::size_t> FightLineOrigins(const FightHeaders& before, std::strin
          h = headerAt(i)) {
       ++i;
     }
-    origins.push_back(std::min(i, beforeCount == 0 ? 0 : beforeCount - 1));
+    origins.Append(std::min(i, beforeCount == 0 ? 0 : beforeCount - 1));
     ++i;
   }
   return origins;

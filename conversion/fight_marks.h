@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "conversion/fight_line.h"
+#include "conversion/line_map.h"
 #include "conversion/paragraphs.h"
 
 namespace tw {
@@ -29,8 +30,8 @@ std::string FightLogLine(std::string_view text, const ParagraphTable& table, std
 // For each line of `marked` = InsertFightMarks(text, ...), the 0-based line
 // of `text` it came from: the header line of an enemy table is the only
 // line the stage drops; the others are kept or rewritten in place.
-std::vector<std::size_t> FightLineOrigins(std::string_view text, std::string_view marked, std::string_view skillWord,
-                                          std::string_view staminaWord);
+LineMap FightLineOrigins(std::string_view text, std::string_view marked, std::string_view skillWord,
+                         std::string_view staminaWord);
 
 // All that the line map needs of the text before the stage, for a caller
 // that does not keep that text: its line count and its header lines.
@@ -41,6 +42,6 @@ struct FightHeaders {
 FightHeaders FindFightHeaders(std::string_view text, std::string_view skillWord, std::string_view staminaWord);
 
 // FightLineOrigins from the headers of the text before the stage.
-std::vector<std::size_t> FightLineOrigins(const FightHeaders& before, std::string_view marked);
+LineMap FightLineOrigins(const FightHeaders& before, std::string_view marked);
 
 }  // namespace tw

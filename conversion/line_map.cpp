@@ -15,6 +15,16 @@ void LineMap::Append(std::size_t inputLine) {
   ++size_;
 }
 
+std::vector<std::size_t> LineMap::InputLines() const {
+  std::vector<std::size_t> lines;
+  lines.reserve(size_);
+  for (std::size_t k = 0; k < steps_.size(); ++k) {
+    const std::size_t end = k + 1 < steps_.size() ? steps_[k + 1].output : size_;
+    for (std::size_t line = steps_[k].output; line < end; ++line) lines.push_back(steps_[k].input + (line - steps_[k].output));
+  }
+  return lines;
+}
+
 std::size_t LineMap::operator[](std::size_t outputLine) const {
   auto after = std::upper_bound(steps_.begin(), steps_.end(), outputLine,
                                 [](std::size_t line, const Step& step) { return line < step.output; });

@@ -22,6 +22,8 @@ class LineMap {
 
   std::size_t size() const { return size_; }  // output lines
   bool empty() const { return size_ == 0; }
+  // The input line of every output line, in order.
+  std::vector<std::size_t> InputLines() const;
   // The input line of an output line (below size()).
   std::size_t operator[](std::size_t outputLine) const;
   // For a map whose input lines never go down: the first input line above

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "conversion/conversion_settings.h"
+#include "conversion/line_map.h"
 #include "conversion/progress.h"
 
 namespace tw {
@@ -41,7 +42,7 @@ void NormaliseTextInPlace(std::string& text, const ConversionSettings& settings,
 // next line of `text`.  Linear in the size of the text.  With `foldLines`,
 // `text` is the raw text before folding (stage 1), and each line is folded
 // as the settings ask when it is read, so no folded copy of the book is made.
-std::vector<std::size_t> NormalisedLineOrigins(std::string_view text, std::string_view normalised,
-                                               const ConversionSettings& settings, bool foldLines = false);
+LineMap NormalisedLineOrigins(std::string_view text, std::string_view normalised, const ConversionSettings& settings,
+                              bool foldLines = false);
 
 }  // namespace tw

@@ -54,8 +54,8 @@ struct SourceLineReader {
 
 }  // namespace
 
-std::vector<std::size_t> NormalisedLineOrigins(std::string_view text, std::string_view normalised,
-                                               const ConversionSettings& settings, bool foldLines) {
+LineMap NormalisedLineOrigins(std::string_view text, std::string_view normalised, const ConversionSettings& settings,
+                              bool foldLines) {
   const LineFolding folding{foldLines && (settings.removeAccents || settings.decomposeLigatures),
                             settings.removeAccents, settings.decomposeLigatures};
   // A bounded look-ahead keeps the matching linear when lines differ.
@@ -102,8 +102,7 @@ std::vector<std::size_t> NormalisedLineOrigins(std::string_view text, std::strin
     }
     return *aloneText[slot] == line;
   };
-  std::vector<std::size_t> origins;
-  origins.reserve(CountByte(normalised, '\n') + 1);
+  LineMap origins;
   std::size_t next = 0;
   const std::size_t last = sourceCount - 1;
   for (std::size_t start = 0; start < normalised.size();) {
@@ -122,7 +121,7 @@ std::vector<std::size_t> NormalisedLineOrigins(std::string_view text, std::strin
       while (match < sourceCount && match < next + kLookAhead && !matches(match, line)) ++match;
       if (match >= sourceCount || match >= next + kLookAhead) match = next;
     }
-    origins.push_back(match);
+    origins.Append(match);
     next = match + 1;
     if (lf == std::string_view::npos) break;
     start = lf + 1;

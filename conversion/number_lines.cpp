@@ -1,6 +1,7 @@
 #include "conversion/number_lines.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "text/byte_words.h"
 #include "text/text.h"
@@ -8,17 +9,23 @@
 namespace tw {
 namespace {
 
-using NumberLine = std::pair<std::uint64_t, std::int64_t>;
-
 // Numbers longer than this cannot be paragraph numbers of any book that fits
 // in memory; they are left out of the index.
 constexpr std::size_t kMaxDigits = 18;
 
+// Digit offsets up to this fit the index's 32-bit form.
+constexpr std::int64_t kMaxCompactOffset = std::numeric_limits<std::uint32_t>::max();
+
+// The numbers that have a group of their own: 0 to GroupCount - 1.
+std::size_t GroupCount(const NumberLineIndex& index) { return index.firsts.empty() ? 0 : index.firsts.size() - 1; }
+
 inline bool IsDecimalDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 
-// The number line that may start at `start` (a line start, its first byte a
-// digit 1 to 9) when the digits run to a `lineBreak` byte.
-void AddIfNumberLine(std::string_view text, std::size_t start, char lineBreak, std::vector<NumberLine>& lines) {
+// Calls found(number, start) for the number line that may start at `start`
+// (a line start, its first byte a digit 1 to 9) when the digits run to a
+// `lineBreak` byte.
+template <typename Found>
+void IfNumberLine(std::string_view text, std::size_t start, char lineBreak, Found& found) {
   // The end of the run of digits, eight bytes at a time while they last.
   std::size_t end = start;
   const std::size_t limit = std::min(text.size(), start + kMaxDigits + 1);
@@ -34,7 +41,7 @@ void AddIfNumberLine(std::string_view text, std::size_t start, char lineBreak, s
   if (end >= limit || text[end] != lineBreak) return;  // too long, cut short by the end, or not alone
   std::uint64_t value = 0;
   for (std::size_t i = start; i < end; ++i) value = value * 10 + static_cast<std::uint64_t>(text[i] - '0');
-  lines.emplace_back(value, static_cast<std::int64_t>(start));
+  found(value, start);
 }
 
 inline bool StartsNumber(std::string_view text, std::size_t at) {
@@ -42,9 +49,9 @@ inline bool StartsNumber(std::string_view text, std::size_t at) {
 }
 
 // The number lines of a text whose line break is one byte, in text order.
-std::vector<NumberLine> NumberLinesByByte(std::string_view text, char lineBreak) {
-  std::vector<NumberLine> lines;
-  if (StartsNumber(text, 0)) AddIfNumberLine(text, 0, lineBreak, lines);
+template <typename Found>
+void NumberLinesByByte(std::string_view text, char lineBreak, Found& found) {
+  if (StartsNumber(text, 0)) IfNumberLine(text, 0, lineBreak, found);
   const char* data = text.data();
   const auto breakByte = static_cast<unsigned char>(lineBreak);
   std::size_t i = 0;
@@ -52,17 +59,16 @@ std::vector<NumberLine> NumberLinesByByte(std::string_view text, char lineBreak)
     // Only a line break with a digit 1 to 9 after it can open a number line;
     // in prose few do, and the other lines are passed over eight bytes at a time.
     std::uint64_t starts = BytesEqual(LoadEight(data + i), breakByte) & NonZeroDigitBytes(LoadEight(data + i + 1));
-    for (; starts != 0; starts &= starts - 1) AddIfNumberLine(text, i + FirstMarkedByte(starts) + 1, lineBreak, lines);
+    for (; starts != 0; starts &= starts - 1) IfNumberLine(text, i + FirstMarkedByte(starts) + 1, lineBreak, found);
   }
   for (; i < text.size(); ++i) {
-    if (data[i] == lineBreak && StartsNumber(text, i + 1)) AddIfNumberLine(text, i + 1, lineBreak, lines);
+    if (data[i] == lineBreak && StartsNumber(text, i + 1)) IfNumberLine(text, i + 1, lineBreak, found);
   }
-  return lines;
 }
 
 // The number lines of a text with a line break of several bytes, in text order.
-std::vector<NumberLine> NumberLinesBySearch(std::string_view text, std::string_view lineBreak) {
-  std::vector<NumberLine> lines;
+template <typename Found>
+void NumberLinesBySearch(std::string_view text, std::string_view lineBreak, Found& found) {
   // Each line runs from the end of one line break (or the start of the text)
   // to the start of the next line break; a number line needs both breaks.
   std::size_t lineStart = 0;
@@ -70,26 +76,52 @@ std::vector<NumberLine> NumberLinesBySearch(std::string_view text, std::string_v
     std::size_t next = FindText(text, lineBreak, lineStart);
     if (next == kNotFound) break;
     std::uint64_t number;
-    if (ReadLineNumber(text.substr(lineStart, next - lineStart), number)) {
-      lines.emplace_back(number, static_cast<std::int64_t>(lineStart));
-    }
+    if (ReadLineNumber(text.substr(lineStart, next - lineStart), number)) found(number, lineStart);
     lineStart = next + lineBreak.size();
   }
-  return lines;
 }
 
-// Drops the lines whose first digit stands at one of `leftOut`; both lists
-// are in text order, so one walk through them does.
-void LeaveOut(std::vector<NumberLine>& lines, std::span<const std::size_t> leftOut) {
-  std::size_t kept = 0;
-  auto next = leftOut.begin();
-  for (const NumberLine& line : lines) {
-    const auto at = static_cast<std::size_t>(line.second);
-    while (next != leftOut.end() && *next < at) ++next;
-    if (next != leftOut.end() && *next == at) continue;
-    lines[kept++] = line;
-  }
-  lines.resize(kept);
+// The index of the lines that each call of `lines(found)` hands to `found`,
+// in text order.  It reads them three times: for their count and highest
+// number, for the size of each group, and to fill the groups in place, so
+// that nothing but the index itself is ever held.
+template <typename Lines>
+NumberLineIndex IndexInThreeReadings(const Lines& lines) {
+  std::size_t count = 0;
+  std::uint64_t highest = 0;
+  auto measure = [&](std::uint64_t number, std::int64_t) {
+    ++count;
+    highest = std::max(highest, number);
+  };
+  lines(measure);
+  NumberLineIndex index;
+  // Numbers above the count of lines go with the wide ones: the groups then
+  // cost no more than the lines.
+  const std::uint64_t grouped = std::min<std::uint64_t>(highest, count);
+  auto isGrouped = [grouped](std::uint64_t number, std::int64_t at) {
+    return number <= grouped && at <= kMaxCompactOffset;
+  };
+  index.firsts.assign(static_cast<std::size_t>(grouped) + 2, 0);
+  auto size = [&](std::uint64_t number, std::int64_t at) {
+    if (isGrouped(number, at)) {
+      ++index.firsts[static_cast<std::size_t>(number) + 1];
+    } else {
+      index.wide.emplace_back(number, at);
+    }
+  };
+  lines(size);
+  for (std::size_t n = 1; n < index.firsts.size(); ++n) index.firsts[n] += index.firsts[n - 1];
+  index.offsets.resize(index.firsts.back());
+  // Each group's first entry moves on as it fills, to the next group's start;
+  // moved back by one place, the firsts are the groups' starts again.
+  auto fill = [&](std::uint64_t number, std::int64_t at) {
+    if (isGrouped(number, at)) index.offsets[index.firsts[static_cast<std::size_t>(number)]++] = static_cast<std::uint32_t>(at);
+  };
+  lines(fill);
+  std::copy_backward(index.firsts.begin(), index.firsts.end() - 1, index.firsts.end());
+  index.firsts[0] = 0;
+  std::sort(index.wide.begin(), index.wide.end());
+  return index;
 }
 
 }  // namespace
@@ -105,30 +137,10 @@ bool ReadLineNumber(std::string_view line, std::uint64_t& number) {
   return true;
 }
 
-NumberLineIndex SortNumberLines(std::vector<std::pair<std::uint64_t, std::int64_t>> linesInTextOrder) {
-  // Positions rise along the input, so ordering by number alone, keeping the
-  // text order among equal numbers, gives the order of the pairs.  Numbers up
-  // to the count of lines (all that a book's paragraphs can reach) are
-  // counted into place; the rare larger ones are sorted after them.
-  const std::size_t count = linesInTextOrder.size();
-  std::vector<std::size_t> starts(count + 2, 0);
-  std::vector<NumberLine> large;
-  for (const NumberLine& line : linesInTextOrder) {
-    if (line.first <= count) {
-      ++starts[line.first + 1];
-    } else {
-      large.push_back(line);
-    }
-  }
-  for (std::size_t k = 1; k < starts.size(); ++k) starts[k] += starts[k - 1];
-  NumberLineIndex index;
-  index.lines.resize(count);
-  for (const NumberLine& line : linesInTextOrder) {
-    if (line.first <= count) index.lines[starts[line.first]++] = line;
-  }
-  std::sort(large.begin(), large.end());
-  std::copy(large.begin(), large.end(), index.lines.end() - static_cast<std::ptrdiff_t>(large.size()));
-  return index;
+NumberLineIndex SortNumberLines(std::span<const NumberLine> linesInTextOrder) {
+  return IndexInThreeReadings([linesInTextOrder](auto& found) {
+    for (const NumberLine& line : linesInTextOrder) found(line.first, line.second);
+  });
 }
 
 NumberLineIndex IndexNumberLines(std::string_view text, std::string_view lineBreak,
@@ -137,16 +149,49 @@ NumberLineIndex IndexNumberLines(std::string_view text, std::string_view lineBre
   // A digit for a line break would end the digits early: such a break is
   // searched for as a string.
   const bool oneByte = lineBreak.size() == 1 && !IsDecimalDigit(lineBreak[0]);
-  std::vector<NumberLine> lines =
-      oneByte ? NumberLinesByByte(text, lineBreak[0]) : NumberLinesBySearch(text, lineBreak);
-  if (!leftOut.empty()) LeaveOut(lines, leftOut);
-  return SortNumberLines(std::move(lines));
+  return IndexInThreeReadings([&](auto& found) {
+    // The lines left out come in text order too: one walk through them does.
+    auto next = leftOut.begin();
+    auto kept = [&](std::uint64_t number, std::size_t at) {
+      while (next != leftOut.end() && *next < at) ++next;
+      if (next == leftOut.end() || *next != at) found(number, static_cast<std::int64_t>(at));
+    };
+    if (oneByte) {
+      NumberLinesByByte(text, lineBreak[0], kept);
+    } else {
+      NumberLinesBySearch(text, lineBreak, kept);
+    }
+  });
 }
 
 std::int64_t FindNumberLine(const NumberLineIndex& index, std::uint64_t number, std::int64_t minDigitIndex) {
-  auto it = std::lower_bound(index.lines.begin(), index.lines.end(), std::make_pair(number, minDigitIndex));
-  if (it == index.lines.end() || it->first != number) return -1;
+  if (number < GroupCount(index) && minDigitIndex <= kMaxCompactOffset) {
+    const auto n = static_cast<std::size_t>(number);
+    const auto end = index.offsets.begin() + index.firsts[n + 1];
+    const auto it = std::lower_bound(index.offsets.begin() + index.firsts[n], end,
+                                     static_cast<std::uint32_t>(std::max<std::int64_t>(minDigitIndex, 0)));
+    if (it != end) return *it;
+  }
+  auto it = std::lower_bound(index.wide.begin(), index.wide.end(), NumberLine{number, minDigitIndex});
+  if (it == index.wide.end() || it->first != number) return -1;
   return it->second;
+}
+
+std::size_t NumberLineCount(const NumberLineIndex& index) { return index.offsets.size() + index.wide.size(); }
+
+std::size_t NumberLinesAbove(const NumberLineIndex& index, std::uint64_t number) {
+  std::size_t above = 0;
+  if (number < GroupCount(index)) above = index.offsets.size() - index.firsts[static_cast<std::size_t>(number) + 1];
+  for (const NumberLine& line : index.wide) above += line.first > number ? 1 : 0;
+  return above;
+}
+
+std::uint64_t HighestLineNumber(const NumberLineIndex& index) {
+  const std::uint64_t wide = index.wide.empty() ? 0 : index.wide.back().first;
+  for (std::size_t n = GroupCount(index); n-- > 0 && n > wide;) {
+    if (index.firsts[n + 1] > index.firsts[n]) return n;
+  }
+  return wide;
 }
 
 }  // namespace tw

@@ -2,10 +2,16 @@
 // without leading zeros, a line break.  The text is read as if a line break
 // stood before its first byte, so a number on the very first line counts.
 //
-// Paragraph detection (line break LF) and the preview (line break CR LF)
-// both look up "the first number line of n at or after a position"; the index
-// answers that in logarithmic time, so a book with many missing numbers is
-// not rescanned for each of them.
+// Paragraph detection (line break LF) and the book check look up "the first
+// number line of n at or after a position"; the index answers that in
+// logarithmic time, so a book with many missing numbers is not rescanned for
+// each of them.
+//
+// A book of very short lines may be little else than number lines, so the
+// index keeps 4 bytes a line where it can: the numbers up to the count of
+// number lines (all that a book's paragraphs can reach) are not stored but
+// are the place of their group, and the digit offsets are 32-bit.  The rare
+// larger numbers, and any line past 4 GiB, are kept whole beside them.
 #pragma once
 
 #include <cstdint>
@@ -16,9 +22,15 @@
 
 namespace tw {
 
+// (number, 0-based index of the number's first digit).
+using NumberLine = std::pair<std::uint64_t, std::int64_t>;
+
 struct NumberLineIndex {
-  // (number, 0-based index of the number's first digit), sorted.
-  std::vector<std::pair<std::uint64_t, std::int64_t>> lines;
+  // The lines of number n (n < firsts.size() - 1) have their digit offsets,
+  // rising, in offsets[firsts[n]] .. offsets[firsts[n + 1] - 1].
+  std::vector<std::uint32_t> firsts;
+  std::vector<std::uint32_t> offsets;
+  std::vector<NumberLine> wide;  // every other line, sorted
 };
 
 // `leftOut`: first-digit offsets, in text order, of lines that count as no
@@ -32,10 +44,30 @@ bool ReadLineNumber(std::string_view line, std::uint64_t& number);
 
 // The index of number lines collected in text order, for a caller that finds
 // its lines while it builds the text.
-NumberLineIndex SortNumberLines(std::vector<std::pair<std::uint64_t, std::int64_t>> linesInTextOrder);
+NumberLineIndex SortNumberLines(std::span<const NumberLine> linesInTextOrder);
 
 // The digit index of the first number line of `number` whose first digit is
 // at or after `minDigitIndex`, or -1.
 std::int64_t FindNumberLine(const NumberLineIndex& index, std::uint64_t number, std::int64_t minDigitIndex);
+
+std::size_t NumberLineCount(const NumberLineIndex& index);
+// The number lines whose number is above `number`.
+std::size_t NumberLinesAbove(const NumberLineIndex& index, std::uint64_t number);
+// The highest number of a number line, 0 when there is none.
+std::uint64_t HighestLineNumber(const NumberLineIndex& index);
+
+// Calls visit(number, digit offset) for every number line, by number, then
+// position.
+template <typename Visit>
+void ForEachNumberLine(const NumberLineIndex& index, Visit&& visit) {
+  auto wide = index.wide.begin();
+  for (std::size_t n = 0; n + 1 < index.firsts.size(); ++n) {
+    for (std::uint32_t k = index.firsts[n]; k < index.firsts[n + 1]; ++k) {
+      visit(std::uint64_t{n}, std::int64_t{index.offsets[k]});
+    }
+    for (; wide != index.wide.end() && wide->first == n; ++wide) visit(wide->first, wide->second);
+  }
+  for (; wide != index.wide.end(); ++wide) visit(wide->first, wide->second);
+}
 
 }  // namespace tw

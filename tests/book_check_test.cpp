@@ -236,6 +236,38 @@ TEST(BookCheck, NotUtf8HintsAtWindows1252OnlyWhenTheBytesReadSo) {
   EXPECT_EQ(FindCode(CheckBook(s, &bytes, RawEncoding::Windows1252), "not-utf8"), nullptr);
 }
 
+// Each front end names its own ways to change what a hint asks for; the
+// request hands its terms to the check.
+TEST(BookCheck, HintsNameTheFrontEndsOwnSettings) {
+  const std::string notUtf8 = "1\nturn to 2, caf\xE9\n2\nend\n";
+  const std::string noLinks = "1\ngo 2\n2\nend\n";
+  const struct {
+    HintTerms terms;
+    std::string encodingHint, linksHintEnd;
+  } cases[] = {
+      {HintTerms{}, "the file reads as Windows-1252 text: use --encoding windows-1252",
+       "choose its language (--language) or give the words that come before paragraph numbers (--delimiters)"},
+      {WindowHintTerms(), "the file reads as Windows-1252 text: read it as Windows-1252 when the window offers to",
+       "choose its language (the \"Target language\" list) or give the words that come before paragraph numbers "
+       "(the \"Paragraph delimiter(s)\" box)"},
+  };
+  for (const auto& c : cases) {
+    for (const auto& [text, code, hint] : {std::tuple{notUtf8, "not-utf8", c.encodingHint},
+                                           std::tuple{noLinks, "no-links", c.linksHintEnd}}) {
+      ConversionRequest request;
+      request.rawPath = "book.txt";
+      request.rawText = DecodeRawText(text);
+      request.languageFile = English("").languageFile;
+      request.hintTerms = c.terms;
+      const ConversionSettings s = PrepareConversion(request).settings;
+      const std::vector<Finding> findings = CheckBook(s, &text, RawEncoding::Utf8);
+      const Finding* f = FindCode(findings, code);
+      ASSERT_NE(f, nullptr) << code << Codes(findings);
+      EXPECT_TRUE(f->hint.ends_with(hint)) << f->hint;
+    }
+  }
+}
+
 TEST(BookCheck, PicturesAsTheConversionReadsThem) {
   TestFolder folder;
   const std::string book = "1\nturn to 2\n2\nturn to 1\n";

@@ -23,6 +23,7 @@ TEST(LineMap, GivesBackEveryLineItWasGiven) {
     const LineMap map(lines);
     ASSERT_EQ(map.size(), lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(map[i], lines[i]) << i;
+    EXPECT_EQ(map.InputLines(), lines);
   }
   std::uint64_t seed = 3;
   std::vector<std::size_t> lines;

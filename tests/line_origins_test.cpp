@@ -31,7 +31,7 @@ TEST(LineOrigins, NormalisedLinesLeadBackOverDroppedAndChangedLines) {
   };
   for (const Case& c : cases) {
     const std::string normalised = NormaliseText(c.text, s);
-    EXPECT_EQ(NormalisedLineOrigins(c.text, normalised, s), c.origins) << c.text << "\n->\n" << normalised;
+    EXPECT_EQ(NormalisedLineOrigins(c.text, normalised, s).InputLines(), c.origins) << c.text << "\n->\n" << normalised;
   }
 }
 
@@ -47,7 +47,7 @@ TEST(LineOrigins, EachRepairStillLeadsBackPastDroppedLines) {
       "\n\nSKILLSTAMINA 5\n\n\n\nSKI-LL 7\n\n\n\nSTAMINA : 8\n\n\n\nA\xFF\tB\n\n\n\n@@ x\n\n\n\nend";
   const std::string normalised = NormaliseText(text, s);
   ASSERT_EQ(normalised, "SKILL STAMINA 5\nSKILL 7\nSTAMINA: 8\nAy B\nat x\nend\n");
-  EXPECT_EQ(NormalisedLineOrigins(text, normalised, s),
+  EXPECT_EQ(NormalisedLineOrigins(text, normalised, s).InputLines(),
             (std::vector<std::size_t>{2, 6, 10, 14, 18, 22}));
 }
 
@@ -67,7 +67,8 @@ TEST(LineOrigins, LinesFoldedAsTheyAreReadLeadWhereTheFoldedTextDoes) {
       s.decomposeLigatures = !accents;
       const std::string folded = FoldCharacters(raw, s.removeAccents, s.decomposeLigatures);
       const std::string normalised = NormaliseText(folded, s);
-      EXPECT_EQ(NormalisedLineOrigins(raw, normalised, s, true), NormalisedLineOrigins(folded, normalised, s)) << raw;
+      EXPECT_EQ(NormalisedLineOrigins(raw, normalised, s, true).InputLines(),
+                NormalisedLineOrigins(folded, normalised, s).InputLines()) << raw;
     }
   }
 }
@@ -77,7 +78,7 @@ TEST(LineOrigins, FightStageDropsOnlyTableHeaders) {
   const std::string text = "Intro\nSKILL STAMINA\nFirst RAT 5 4\nSecond RAT 5 5\n\nORC SKILL 7 STAMINA 8\nskill stamina\nend\n";
   const std::string marked = InsertFightMarks(text, "SKILL", "STAMINA");
   ASSERT_EQ(marked, "Intro\n^First RAT s05/S04\n^Second RAT s05/S05\n\n^ORC s07/S08\nend\n");
-  EXPECT_EQ(FightLineOrigins(text, marked, "SKILL", "STAMINA"), (std::vector<std::size_t>{0, 2, 3, 4, 5, 7}));
+  EXPECT_EQ(FightLineOrigins(text, marked, "SKILL", "STAMINA").InputLines(), (std::vector<std::size_t>{0, 2, 3, 4, 5, 7}));
 }
 
 // The line map as it was first written, from the whole text before the
@@ -118,7 +119,7 @@ TEST(LineOrigins, FightMapFromTheHeadersAloneIsTheMapFromTheWholeText) {
     }
     if (round % 5 == 0 && !text.empty()) text.pop_back();  // no LF at the end
     const std::string marked = InsertFightMarks(text, "SKILL", "STAMINA");
-    ASSERT_EQ(FightLineOrigins(FindFightHeaders(text, "SKILL", "STAMINA"), marked),
+    ASSERT_EQ(FightLineOrigins(FindFightHeaders(text, "SKILL", "STAMINA"), marked).InputLines(),
               PlainFightLineOrigins(text, marked, "SKILL STAMINA"))
         << text;
   }

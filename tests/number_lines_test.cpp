@@ -8,6 +8,12 @@
 namespace tw {
 namespace {
 
+std::vector<NumberLine> InOrder(const NumberLineIndex& index) {
+  std::vector<NumberLine> lines;
+  ForEachNumberLine(index, [&lines](std::uint64_t number, std::int64_t at) { lines.emplace_back(number, at); });
+  return lines;
+}
+
 TEST(NumberLines, FindsLinesHoldingOnlyANumber) {
   std::string text = "1\nab\n2\n2 \n02\nx2\n2\n";
   NumberLineIndex index = IndexNumberLines(text, "\n");
@@ -34,7 +40,7 @@ TEST(NumberLines, FindsNumberLinesAtEveryPlaceAndLength) {
   for (std::size_t pad = 0; pad < 10; ++pad) {
     const std::string text = std::string(pad, 'x') + "\n7\n123456789012345678\n1234567890123456789\n9\n";
     NumberLineIndex index = IndexNumberLines(text, "\n");
-    ASSERT_EQ(index.lines.size(), 3u) << pad;
+    ASSERT_EQ(NumberLineCount(index), 3u) << pad;
     EXPECT_EQ(FindNumberLine(index, 7, 0), static_cast<std::int64_t>(pad + 1));
     EXPECT_EQ(FindNumberLine(index, 123456789012345678ull, 0), static_cast<std::int64_t>(pad + 3));
     EXPECT_EQ(FindNumberLine(index, 9, 0), static_cast<std::int64_t>(text.size() - 2));
@@ -52,20 +58,47 @@ TEST(NumberLines, LeavesOutTheGivenLines) {
   NumberLineIndex lf = IndexNumberLines("2\nab\n2\nx\n2\n3\n", "\n", leftOut);
   EXPECT_EQ(FindNumberLine(lf, 2, 0), 9);
   EXPECT_EQ(FindNumberLine(lf, 3, 0), 11);
-  EXPECT_EQ(lf.lines.size(), 2u);
+  EXPECT_EQ(NumberLineCount(lf), 2u);
   const std::vector<std::size_t> crlfLeftOut = {7};
   NumberLineIndex crlf = IndexNumberLines("intro\r\n12\r\n12\r\n", "\r\n", crlfLeftOut);
   EXPECT_EQ(FindNumberLine(crlf, 12, 0), 11);
 }
 
-// Numbers above the count of lines are ordered after the others, and equal
-// numbers by their place.
-TEST(NumberLines, SortsLargeAndRepeatedNumbers) {
-  NumberLineIndex index = SortNumberLines({{900, 0}, {2, 5}, {1, 9}, {2, 12}, {40, 20}, {900, 30}, {3, 40}});
-  const std::vector<std::pair<std::uint64_t, std::int64_t>> sorted = {{1, 9},  {2, 5},   {2, 12}, {3, 40},
-                                                                      {40, 20}, {900, 0}, {900, 30}};
-  EXPECT_EQ(index.lines, sorted);
-  EXPECT_TRUE(SortNumberLines({}).lines.empty());
+// Numbers above the count of lines, and lines past 4 GiB, are kept whole
+// beside the groups; every way of asking sees one order: by number, then place.
+TEST(NumberLines, SortsLargeRepeatedAndFarNumbers) {
+  constexpr std::int64_t kFar = std::int64_t{5} << 30;
+  const std::vector<NumberLine> textOrder = {{900, 0},  {2, 5},       {1, 9},       {2, 12},   {40, 20},
+                                             {900, 30}, {3, 40},      {2, kFar},    {7, kFar + 3},
+                                             {1, kFar + 9}};
+  const NumberLineIndex index = SortNumberLines(textOrder);
+  const std::vector<NumberLine> sorted = {{1, 9},     {1, kFar + 9}, {2, 5},   {2, 12},  {2, kFar},
+                                          {3, 40},    {7, kFar + 3}, {40, 20}, {900, 0}, {900, 30}};
+  EXPECT_EQ(InOrder(index), sorted);
+  EXPECT_EQ(NumberLineCount(index), sorted.size());
+  EXPECT_EQ(FindNumberLine(index, 1, 10), kFar + 9);
+  EXPECT_EQ(FindNumberLine(index, 2, 6), 12);
+  EXPECT_EQ(FindNumberLine(index, 2, 13), kFar);
+  EXPECT_EQ(FindNumberLine(index, 2, kFar + 1), -1);
+  EXPECT_EQ(FindNumberLine(index, 7, 0), kFar + 3);
+  EXPECT_EQ(FindNumberLine(index, 900, 1), 30);
+  EXPECT_EQ(FindNumberLine(index, 4, 0), -1);
+  EXPECT_EQ(FindNumberLine(index, UINT64_MAX, 0), -1);
+  EXPECT_EQ(HighestLineNumber(index), 900u);
+  EXPECT_EQ(NumberLinesAbove(index, 2), 5u);
+  EXPECT_EQ(NumberLinesAbove(index, 40), 2u);
+  EXPECT_EQ(NumberLinesAbove(index, 900), 0u);
+  EXPECT_EQ(NumberLinesAbove(index, 0), sorted.size());
+
+  // The highest number may stand in a group, or past 4 GiB only.
+  EXPECT_EQ(HighestLineNumber(SortNumberLines(std::vector<NumberLine>{{3, 0}, {1, 4}, {2, 8}})), 3u);
+  EXPECT_EQ(HighestLineNumber(SortNumberLines(std::vector<NumberLine>{{1, 0}, {2, kFar}})), 2u);
+  for (const NumberLineIndex& none : {SortNumberLines({}), IndexNumberLines("text\n", ""), NumberLineIndex{}}) {
+    EXPECT_TRUE(InOrder(none).empty());
+    EXPECT_EQ(HighestLineNumber(none), 0u);
+    EXPECT_EQ(NumberLinesAbove(none, 0), 0u);
+    EXPECT_EQ(FindNumberLine(none, 1, 0), -1);
+  }
 }
 
 TEST(Progress, RoundsHalfToEvenAndPostsOnlyChanges) {

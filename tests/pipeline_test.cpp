@@ -298,7 +298,7 @@ TEST(Job, TapsSeeEachStageOnceAndMayEndTheJobBeforeItWrites) {
     taps.beforeFights = [&](const std::string& text) { seen.push_back("lucky:" + text); };
     taps.afterFights = [&](const std::string& text) { seen.push_back("marked:" + text); };
     taps.paragraphs = [&](const std::string& text, const NumberLineIndex& lines, const ParagraphTable& table) {
-      seen.push_back("formatted:" + text + NumberText(static_cast<std::int64_t>(lines.lines.size())) +
+      seen.push_back("formatted:" + text + NumberText(static_cast<std::int64_t>(NumberLineCount(lines))) +
                      NumberText(ParagraphCount(table)));
       return !end;
     };
