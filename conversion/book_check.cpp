@@ -48,7 +48,7 @@ BookCheckRun::BookCheckRun(const ConversionSettings& settings, const std::string
       reading_(std::make_unique<BookReading>()) {
   if (fileBytes == nullptr) return;
   notText_ = IsNotText(*fileBytes, findings_);
-  if (!notText_) CheckEncoding(*fileBytes, encoding, settings.hintTerms, encoding_);
+  if (!notText_) betterReading_ = CheckEncoding(*fileBytes, encoding, settings.hintTerms, encoding_);
 }
 
 BookCheckRun::~BookCheckRun() = default;
@@ -68,7 +68,10 @@ StageTaps BookCheckRun::Taps(bool endOnErrors, std::function<void(const CheckedB
 CheckReport BookCheckRun::Take() {
   reading_ = std::make_unique<BookReading>();
   findings_.Append(std::move(encoding_));  // when the families did not run
-  return std::move(findings_).Take();
+  CheckReport report = std::move(findings_).Take();
+  report.readsAsWindows1252 = betterReading_.windows1252;
+  report.readsAsUtf8 = betterReading_.utf8;
+  return report;
 }
 
 CheckReport CheckBook(const ConversionSettings& settings, const std::string* fileBytes, RawEncoding encoding,

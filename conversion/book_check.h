@@ -42,6 +42,13 @@ struct FindingLimits {
 CheckReport CheckBook(const ConversionSettings& settings, const std::string* fileBytes, RawEncoding encoding,
                       const FindingLimits& limits);
 
+// A reading of the raw file that would suit it better than the one asked
+// for: Windows-1252 for a file that is not UTF-8 but reads as Windows-1252
+// text, UTF-8 for a UTF-8 file read as Windows-1252.
+struct BetterReading {
+  bool windows1252 = false, utf8 = false;
+};
+
 // The check of a book along with its conversion, so that the stages run
 // once for both: its taps go to ConvertBook (or RunStages), the families run
 // when the paragraphs are found, and Take gives the report afterwards.  The
@@ -68,6 +75,7 @@ class BookCheckRun {
   FindingLimits limits_;
   FindingList findings_;
   FindingList encoding_;  // reported after the fights and luck, as it always was
+  BetterReading betterReading_;
   bool notText_ = false;
   std::unique_ptr<BookReading> reading_;
 };

@@ -127,7 +127,10 @@ void CheckParagraphs(const CheckedBook& book, FindingList& findings);
 void CheckLinks(const CheckedBook& book, FindingList& findings);
 void CheckFightsAndLuck(const CheckedBook& book, FindingList& findings);
 void CheckPictures(const CheckedBook& book, FindingList& findings);
-void CheckEncoding(const std::string& fileBytes, RawEncoding encoding, const HintTerms& terms, FindingList& findings);
+// The reading that suits the file better than the one asked for, as its
+// finding's hint says.
+BetterReading CheckEncoding(const std::string& fileBytes, RawEncoding encoding, const HintTerms& terms,
+                            FindingList& findings);
 // True, with its finding, when the file is no text at all: the other checks
 // would only add noise then.
 bool IsNotText(const std::string& fileBytes, FindingList& findings);

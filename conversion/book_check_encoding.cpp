@@ -72,9 +72,19 @@ bool IsNotText(const std::string& bytes, FindingList& findings) {
   return true;
 }
 
-void CheckEncoding(const std::string& bytes, RawEncoding encoding, const HintTerms& terms, FindingList& findings) {
+BetterReading CheckEncoding(const std::string& bytes, RawEncoding encoding, const HintTerms& terms,
+                            FindingList& findings) {
   const bool utf16 = HasUtf16Bom(bytes);
-  if (!utf16 && encoding == RawEncoding::Windows1252) return;  // every byte is a character
+  if (!utf16 && encoding == RawEncoding::Windows1252) {
+    // Every byte is a character, but a UTF-8 file read so gets two or three
+    // characters for each of its accented letters and signs.
+    if (!ReadsAsUtf8(bytes)) return {};
+    findings.push_back(At(Place{}, Severity::Error, "utf8-read-as-windows1252",
+                          "the file is UTF-8 text read as Windows-1252: each letter or sign beyond ASCII became "
+                          "two or three characters",
+                          terms.readAsUtf8));
+    return {.utf8 = true};
+  }
   // A real U+FFFD in the file is a lost character; without one, each stands
   // for a malformed sequence.
   const bool malformedMeansFffd = !utf16 && bytes.find("\xEF\xBF\xBD") == std::string::npos;
@@ -111,13 +121,13 @@ void CheckEncoding(const std::string& bytes, RawEncoding encoding, const HintTer
       ++place.column;
     }
   }
+  const bool readsAsWindows1252 = malformed > 0 && !otherNonAscii && ReadsAsWindows1252(bytes);
   if (malformed > 0) {
     findings.push_back(At(firstMalformed, Severity::Error, "not-utf8",
                           "the file is not valid UTF-8: " + NumberText(malformed) + " malformed sequence" +
                               (malformed == 1 ? "" : "s") + ", the first here; each became \"?\"",
-                          !otherNonAscii && ReadsAsWindows1252(bytes)
-                              ? "the file reads as Windows-1252 text: " + terms.readAsWindows1252
-                              : std::string("save the file as UTF-8")));
+                          readsAsWindows1252 ? "the file reads as Windows-1252 text: " + terms.readAsWindows1252
+                                             : std::string("save the file as UTF-8")));
   }
   for (const auto& [c, l] : lost) {
     // A control character or a line separator is named by its code point only.
@@ -130,6 +140,7 @@ void CheckEncoding(const std::string& bytes, RawEncoding encoding, const HintTer
                               ? "an accent written apart from its letter: write the accented letter as one character"
                               : "replace it in the raw gamebook with a character the handheld can show"));
   }
+  return {.windows1252 = readsAsWindows1252};
 }
 
 }  // namespace tw

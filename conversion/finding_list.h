@@ -32,6 +32,8 @@ struct UnlistedFindings {
 struct CheckReport {
   std::vector<Finding> findings;           // listed, by place
   std::vector<UnlistedFindings> unlisted;  // by code, in the order of the codes' names
+  bool readsAsWindows1252 = false;         // read as UTF-8, the file is not, but it reads as Windows-1252 text
+  bool readsAsUtf8 = false;                // read as Windows-1252, the file is UTF-8 text
 
   // Every finding, listed or not.
   std::int64_t Count() const;

@@ -236,6 +236,35 @@ TEST(BookCheck, NotUtf8HintsAtWindows1252OnlyWhenTheBytesReadSo) {
   EXPECT_EQ(FindCode(CheckBook(s, &bytes, RawEncoding::Windows1252), "not-utf8"), nullptr);
 }
 
+// The report says which reading would suit the file, so that a window can
+// offer it: Windows-1252 for such bytes read as UTF-8, UTF-8 for a UTF-8
+// file read as Windows-1252, which an error also names.
+TEST(BookCheck, TheReportSaysWhichReadingSuitsTheFile) {
+  const std::string windows1252 = "1\nturn to 2, caf\xE9\n2\nend\n";
+  const std::string utf8 = "1\nturn to 2, caf\xC3\xA9\n2\nend\n";
+  const std::string ascii = "1\nturn to 2\n2\nend\n";
+  const struct {
+    const std::string* bytes;
+    RawEncoding readAs;
+    bool windows1252, utf8;
+  } cases[] = {
+      {&windows1252, RawEncoding::Utf8, true, false},  {&windows1252, RawEncoding::Windows1252, false, false},
+      {&utf8, RawEncoding::Utf8, false, false},        {&utf8, RawEncoding::Windows1252, false, true},
+      {&ascii, RawEncoding::Windows1252, false, false},
+  };
+  for (const auto& c : cases) {
+    ConversionSettings s = English("");
+    s.rawText = DecodeRawText(*c.bytes, c.readAs);
+    const CheckReport report = CheckBook(s, c.bytes, c.readAs, FindingLimits{});
+    EXPECT_EQ(report.readsAsWindows1252, c.windows1252) << *c.bytes;
+    EXPECT_EQ(report.readsAsUtf8, c.utf8) << *c.bytes;
+    const bool named = std::any_of(report.findings.begin(), report.findings.end(), [](const Finding& f) {
+      return f.code == "utf8-read-as-windows1252" && f.severity == Severity::Error;
+    });
+    EXPECT_EQ(named, c.utf8) << *c.bytes;
+  }
+}
+
 // Each front end names its own ways to change what a hint asks for; the
 // request hands its terms to the check.
 TEST(BookCheck, HintsNameTheFrontEndsOwnSettings) {

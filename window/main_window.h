@@ -149,6 +149,9 @@ class MainWindow : public QDialog {
   void OnConversionStatus(const QString& text);
   void OnConversionDone(std::shared_ptr<BookJobResults> results);
   void TakeResults(const std::shared_ptr<BookJobResults>& results);  // after the pause that follows Done
+  // After a conversion whose check found the file would read better the
+  // other way: asks, and remembers a yes for this file.  True on a yes.
+  bool OfferBetterReading(const CheckReport& check);
   void ShowSummary(const BookJobResults& results, const std::string& bookCode);
   void ReportStartupProblem(const QString& text);
   void SelectAllInCodeBox();

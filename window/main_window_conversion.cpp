@@ -20,6 +20,7 @@
 #include <QTreeWidget>
 #include "conversion/book_job.h"
 #include "conversion/conversion_summary.h"
+#include "conversion/hint_terms.h"
 #include "settings/language_selection.h"
 #include "text/files.h"
 #include "text/text.h"
@@ -81,6 +82,9 @@ ConversionRequest MainWindow::BookRequest() const {
   request.removeAccents = prefs_.accents != 0;
   request.tabsToSpaces = prefs_.tabs != 0;
   request.maxEmptyLines = prefs_.emptylines;
+  request.encoding = !prefs_.input.empty() && prefs_.windows1252Input == prefs_.input ? RawEncoding::Windows1252
+                                                                                       : RawEncoding::Utf8;
+  request.hintTerms = WindowHintTerms();
   return request;
 }
 
@@ -130,8 +134,28 @@ void MainWindow::TakeResults(const std::shared_ptr<BookJobResults>& results) {
     RefreshWindow();
   }
   EnterReadyState();
+  if (OfferBetterReading(results->check)) {
+    StartConversion();  // its own summary follows
+    return;
+  }
   ShowSummary(*results, runningBookCode_);
   emit ConversionFinished();
+}
+
+bool MainWindow::OfferBetterReading(const CheckReport& check) {
+  if (!check.readsAsWindows1252 && !check.readsAsUtf8) return false;
+  const QString reading = check.readsAsWindows1252 ? QStringLiteral("Windows-1252") : QStringLiteral("UTF-8");
+  const QString found = check.readsAsWindows1252 ? QStringLiteral("is not UTF-8 text, but it reads as Windows-1252 text.")
+                                                 : QStringLiteral("is UTF-8 text, but it was read as Windows-1252.");
+  const QMessageBox::StandardButton answer =
+      CentredMessageBox(this,
+                        JoinLines({QStringLiteral("The raw gamebook"), FromPath(prefs_.input), found, QString(),
+                                   QStringLiteral("Read it as %1 and convert it again?").arg(reading)}),
+                        kCaption, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No);
+  if (answer != QMessageBox::Yes) return false;
+  // Remembered for this file only, in the preferences.
+  prefs_.windows1252Input = check.readsAsWindows1252 ? prefs_.input : std::string();
+  return true;
 }
 
 void MainWindow::ShowSummary(const BookJobResults& results, const std::string& code) {

@@ -349,6 +349,31 @@ TEST_F(WindowTest, TheBookIsReadWhenCreateIsPressed) {
   EXPECT_EQ(ReadFile(Books() + "DF01.LDV"), made);
 }
 
+// A book that is not UTF-8 but reads as Windows-1252: the window offers to
+// read it so, converts it again on a yes and remembers that for the file.
+TEST_F(WindowTest, AWindows1252BookIsOfferedItsReading) {
+  OpenWithBook("1\nAu caf\xE9, turn to 2.\n2\nThe end.\n", "EN");
+  MessageBoxAnswers::AnswerNext(QMessageBox::Yes);
+  ASSERT_TRUE(Convert());
+  const auto& shown = MessageBoxAnswers::Shown();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].icon, QMessageBox::Question);
+  EXPECT_TRUE(shown[0].text.contains("reads as Windows-1252 text")) << qPrintable(shown[0].text);
+  EXPECT_EQ(shown[1].icon, QMessageBox::Information) << qPrintable(shown[1].text);  // no finding left
+  EXPECT_EQ(window->CurrentPreferences().windows1252Input, window->CurrentPreferences().input);
+  EXPECT_NE(window->PreviewText().find("Au cafe, turn to"), std::string::npos);
+
+  // Saved as UTF-8 meanwhile, it is offered its UTF-8 reading back.
+  WriteBook("book.txt", "1\nAu caf\xC3\xA9, turn to 2.\n2\nThe end.\n");
+  MessageBoxAnswers::ClearShown();
+  MessageBoxAnswers::AnswerNext(QMessageBox::Yes);
+  ASSERT_TRUE(Convert());
+  ASSERT_EQ(MessageBoxAnswers::Shown().size(), 2u);
+  EXPECT_TRUE(MessageBoxAnswers::Shown()[0].text.contains("is UTF-8 text")) << qPrintable(MessageBoxAnswers::Shown()[0].text);
+  EXPECT_EQ(window->CurrentPreferences().windows1252Input, "");
+  EXPECT_NE(window->PreviewText().find("Au cafe, turn to"), std::string::npos);
+}
+
 // A close while a conversion runs is honoured at once; the job stops and
 // leaves the files of the conversion before, its log included, byte for byte.
 TEST_F(WindowTest, ACloseDuringAConversionLeavesTheEarlierFiles) {
