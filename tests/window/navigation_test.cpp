@@ -112,5 +112,19 @@ TEST_F(NavigationTest, TypeAheadSearchesTheNumbersWhicheverColumnWasClicked) {
   EXPECT_EQ(toc->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 }
 
+// Numbers of one repeated digit are numbers too, not a request for the next
+// row that starts with that digit.
+TEST_F(NavigationTest, TypeAheadFindsNumbersOfRepeatedDigits) {
+  auto* toc = Find<QTreeWidget>("ID_TOC_BOX");
+  toc->setFocus();
+  for (const char* typed : {"11", "22", "1", "0"}) {
+    toc->setCurrentItem(toc->topLevelItem(5));
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);  // a new search, not the last one continued
+    QTest::keyClicks(toc, typed);
+    ASSERT_NE(toc->currentItem(), nullptr) << typed;
+    EXPECT_EQ(toc->currentItem()->text(0), typed);
+  }
+}
+
 }  // namespace
 }  // namespace tw::ui
