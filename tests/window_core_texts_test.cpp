@@ -33,6 +33,18 @@ TEST(WindowTexts, BoxesJoinTheirLinesWithOneCr) {
   EXPECT_EQ(NavigationTooltip(ControlId::Create), "");
 }
 
+TEST(WindowTexts, LeftOutPairsNameTenAndCountTheRest) {
+  std::vector<LeftOutPairText> pairs;
+  for (std::size_t n = 1; n <= 12; ++n) pairs.push_back({n, "a", "b", "why"});
+  const BoxLines lines = LeftOutPairsBox("/tmp/t.rpl", pairs);
+  ASSERT_EQ(lines.size(), 3u + 10u + 1u + 2u);
+  EXPECT_EQ(lines[1], "/tmp/t.rpl");
+  EXPECT_EQ(lines[3], "Pair 1 (a to b): why");
+  EXPECT_EQ(lines[13], "and 2 more.");
+  pairs.resize(10);
+  EXPECT_EQ(LeftOutPairsBox("p", pairs).size(), 3u + 10u + 2u);
+}
+
 ConversionResults Written() {
   ConversionResults r;
   r.ldvWritten = r.cppWritten = r.logWritten = true;

@@ -154,15 +154,11 @@ void MainWindow::Initialise() {
   const std::string tablePath = ReplacementTableFilePath(env_.locations);
   const std::vector<LeftOutPair>& leftOut = tableLeftOut_;
   if (!leftOut.empty()) {
-    QStringList lines{QStringLiteral("Talewright left out pairs of the replacement table file"), FromPath(tablePath), {}};
-    for (std::size_t i = 0; i < leftOut.size() && i < 10; ++i) {
-      const LeftOutPair& p = leftOut[i];
-      lines << QStringLiteral("Pair %1 (%2 to %3): ").arg(p.number).arg(FromPath(p.search), FromPath(p.replacement)) +
-                   OutsideBookMessage(p.missing);
+    std::vector<LeftOutPairText> pairs;
+    for (const LeftOutPair& p : leftOut) {
+      pairs.push_back({p.number, p.search, p.replacement, ToPath(OutsideBookMessage(p.missing))});
     }
-    if (leftOut.size() > 10) lines << QStringLiteral("and %1 more.").arg(leftOut.size() - 10);
-    lines << QString() << QStringLiteral("They are not in the grid; when Talewright closes, the file is saved without them.");
-    QTimer::singleShot(0, this, [this, text = lines.join(QLatin1Char('\r'))] {
+    QTimer::singleShot(0, this, [this, text = BoxText(LeftOutPairsBox(tablePath, pairs))] {
       CentredMessageBox(this, text, kCaption, QMessageBox::Warning, QMessageBox::Ok);
     });
   }

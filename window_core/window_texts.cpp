@@ -1,6 +1,7 @@
 #include "window_core/window_texts.h"
 
 #include "conversion/marks.h"
+#include "text/text.h"
 
 namespace tw {
 
@@ -26,6 +27,20 @@ BoxLines SettingsFolderNotWritableBox(std::string_view folder) {
 BoxLines ReplacementTableUnreadableBox(std::string_view path) {
   return {"The replacement table file", std::string(path), "exists but cannot be read. The built-in pairs are shown;",
           "the file will not be replaced when Talewright closes."};
+}
+
+BoxLines LeftOutPairsBox(std::string_view path, const std::vector<LeftOutPairText>& pairs) {
+  constexpr std::size_t kNamed = 10;
+  BoxLines lines{"Talewright left out pairs of the replacement table file", std::string(path), ""};
+  for (std::size_t i = 0; i < pairs.size() && i < kNamed; ++i) {
+    const LeftOutPairText& p = pairs[i];
+    lines.push_back("Pair " + NumberText(static_cast<std::int64_t>(p.number)) + " (" + p.search + " to " +
+                    p.replacement + "): " + p.reason);
+  }
+  if (pairs.size() > kNamed) lines.push_back("and " + NumberText(static_cast<std::int64_t>(pairs.size() - kNamed)) + " more.");
+  lines.push_back("");
+  lines.push_back("They are not in the grid; when Talewright closes, the file is saved without them.");
+  return lines;
 }
 
 BoxLines SettingsNotSavedBox(const std::vector<std::string>& failures) {

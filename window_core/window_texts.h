@@ -5,6 +5,7 @@
 // are Windows-1252.  Pure functions, any thread.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,15 @@ BoxLines MissingLanguageFilesBox(std::string_view baseName, std::string_view web
 BoxLines SettingsFolderNotWritableBox(std::string_view folder);
 // Start-up: the replacement table file exists but could not be read.
 BoxLines ReplacementTableUnreadableBox(std::string_view path);
+
+// Start-up: pairs of the replacement table file that the book file cannot
+// hold, each with the window's words for the characters it lacks; the first
+// ten are named, the rest counted.
+struct LeftOutPairText {
+  std::size_t number = 0;  // its place in the file, from 1
+  std::string search, replacement, reason;
+};
+BoxLines LeftOutPairsBox(std::string_view path, const std::vector<LeftOutPairText>& pairs);
 
 // Closing: the settings files that could not be saved (each failure a line).
 BoxLines SettingsNotSavedBox(const std::vector<std::string>& failures);
