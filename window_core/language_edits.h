@@ -4,7 +4,7 @@
 // shows and SAVE is enabled) until they are saved or discarded; the
 // program's own writes into the boxes (made with `filling` set) do not.
 // Before anything leaves the current language or uses the words, the window
-// asks LanguageQuestion when the language is changed.  Main thread of
+// asks LanguageQuestion while the words are dirty.  Main thread of
 // either window; plain data.
 #pragma once
 
