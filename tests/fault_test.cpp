@@ -67,20 +67,26 @@ TEST(Faults, OutputsHeldOpenKeepTheirBytesAndAreReported) {
   ConversionResults first = ConvertBook(SampleSettings(folder.path));
   ASSERT_TRUE(first.ldvWritten && first.cppWritten);
   std::string ldv = ReadFile(folder.path + "DF01.LDV"), cpp = ReadFile(folder.path + "DF01.cpp");
-  ConversionResults r;
-  {
-    HeldFile a(folder.path + "DF01.LDV"), b(folder.path + "DF01.cpp");
-    ASSERT_NE(a.handle, INVALID_HANDLE_VALUE);
-    r = ConvertBook(SampleSettings(folder.path));
+  // Either file held open keeps both: the pair is never split.
+  for (const char* held : {"DF01.LDV", "DF01.cpp"}) {
+    SCOPED_TRACE(held);
+    ConversionResults r;
+    {
+      HeldFile a(folder.path + held);
+      ASSERT_NE(a.handle, INVALID_HANDLE_VALUE);
+      r = ConvertBook(SampleSettings(folder.path));
+    }
+    EXPECT_FALSE(r.ldvWritten || r.cppWritten);
+    ASSERT_EQ(r.errors.size(), 1u);
+    EXPECT_NE(r.errors[0].find(held), std::string::npos) << r.errors[0];
+    EXPECT_EQ(ReadFile(folder.path + "DF01.LDV"), ldv);
+    EXPECT_EQ(ReadFile(folder.path + "DF01.cpp"), cpp);
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"DF01.LDV", "DF01.cpp", "DF01.log"})) << "no temporary file left";
+    std::string log = ReadFile(folder.path + "DF01.log");
+    EXPECT_NE(log.find("[!] Could not write \"DF01.LDV\" and \"DF01.cpp\" in " + folder.path + "\r\n"),
+              std::string::npos)
+        << log;
   }
-  EXPECT_FALSE(r.ldvWritten || r.cppWritten);
-  EXPECT_EQ(r.errors.size(), 2u);
-  EXPECT_EQ(ReadFile(folder.path + "DF01.LDV"), ldv);
-  EXPECT_EQ(ReadFile(folder.path + "DF01.cpp"), cpp);
-  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"DF01.LDV", "DF01.cpp", "DF01.log"})) << "no temporary file left";
-  std::string log = ReadFile(folder.path + "DF01.log");
-  EXPECT_NE(log.find("[!] Could not write \"DF01.LDV\" and \"DF01.cpp\" in " + folder.path + "\r\n"), std::string::npos)
-      << log;
 }
 
 TEST(Faults, SettingsFilesHeldOpenSurviveFailedWrites) {

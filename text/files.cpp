@@ -36,12 +36,10 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
 }
 
 bool CommitStagedFiles(std::vector<StagedFile>& files, std::string* error) {
-  // A rename fails on a folder: found before the first move, it keeps the
+  // What would make a rename fail, found before the first move, keeps the
   // files together.
   for (const StagedFile& file : files) {
-    std::error_code ec;
-    if (fs::is_directory(FilePath(file.path), ec)) {
-      if (error) *error = "cannot replace " + file.path + ": it is a folder";
+    if (!CanReplace(file.path, error)) {
       for (StagedFile& f : files) DiscardStagedFile(f);
       return false;
     }

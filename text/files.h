@@ -63,12 +63,17 @@ struct StagedFile {
 // failure nothing is left behind and the reason is put in `*error`.
 bool StageFile(const std::string& path, std::string_view bytes, StagedFile& staged, std::string* error = nullptr);
 
+// False, with the reason in `*error`, when a file at `path` could not be
+// replaced now: a folder stands there, or (on Windows) a program holds the
+// file open so that it cannot be renamed over.  A missing file can be.
+bool CanReplace(const std::string& path, std::string* error = nullptr);
+
 // Puts the staged file in place; on failure it is discarded.
 bool CommitStagedFile(StagedFile& staged, std::string* error = nullptr);
 
 // Puts every staged file in place, one right after the other.  None is moved
-// when a target cannot be replaced by a file (a folder stands there): then
-// all are discarded and the reason is put in `*error`.
+// when a target cannot be replaced (see CanReplace): then all are discarded
+// and the reason is put in `*error`.
 bool CommitStagedFiles(std::vector<StagedFile>& files, std::string* error = nullptr);
 
 // Removes a staged file that is not wanted any more.

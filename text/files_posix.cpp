@@ -124,6 +124,13 @@ bool CommitStagedFile(StagedFile& staged, std::string* error) {
   return ok;
 }
 
+bool CanReplace(const std::string& path, std::string* error) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return true;
+  if (error) *error = "cannot replace " + path + ": it is a folder";
+  return false;
+}
+
 void DiscardStagedFile(StagedFile& staged) {
   if (!staged.temp.empty()) ::unlink(staged.temp.c_str());
   staged.temp.clear();

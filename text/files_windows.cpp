@@ -186,6 +186,26 @@ bool CommitStagedFile(StagedFile& staged, std::string* error) {
   return ok;
 }
 
+bool CanReplace(const std::string& path, std::string* error) {
+  const std::wstring wide = Wide(path);
+  const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return true;
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+    if (error) *error = "cannot replace " + path + ": it is a folder";
+    return false;
+  }
+  // A rename over the file needs the right to delete it, which a program
+  // that holds it open without sharing that right withholds.
+  HANDLE file = ::CreateFileW(wide.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    SetError(error, "cannot replace " + path, ::GetLastError());
+    return false;
+  }
+  ::CloseHandle(file);
+  return true;
+}
+
 void DiscardStagedFile(StagedFile& staged) {
   if (!staged.temp.empty()) ::DeleteFileW(Wide(staged.temp).c_str());
   staged.temp.clear();
