@@ -18,12 +18,19 @@
 namespace tw {
 namespace {
 
+// The manual names the system it is read on.
+#ifdef _WIN32
+#define TW_WHAT_IT_IS "is a Windows utility to convert"
+#else
+#define TW_WHAT_IT_IS "is a Linux desktop utility that converts"
+#endif
+
 // The pieces of the manual in reading order.  A line feed ends each
 // paragraph; an empty line separates blocks.
 constexpr const char* kPieces[] = {
     // Introduction.
     "[black][font:o,10]"
-    "[b]Talewright[/b] is a Linux desktop utility that converts Fighting Fantasy (or other) gamebooks to a format "
+    "[b]Talewright[/b] " TW_WHAT_IT_IS " Fighting Fantasy (or other) gamebooks to a format "
     "readable by the Gamebuino handheld console (" TALEWRIGHT_MAKER_URL ").\n"
     "The resulting .LDV file must be read with the engine (Arduino sketch) available at " TALEWRIGHT_ENGINE_URL "\n"
     "\n",
