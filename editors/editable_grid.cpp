@@ -106,53 +106,18 @@ void GridClicked(EditableGrid& grid, QPoint position) {
   OpenCellEditor(grid);
 }
 
-// The table's keys while it has the focus itself (no cell editor open).
-bool ListKey(EditableGrid& grid, const QKeyEvent& key) {
-  bool control = key.modifiers() & Qt::ControlModifier;
-  switch (key.key()) {
-    case Qt::Key_PageUp: GridAction(grid, GridActionKind::PageUp); return true;
-    case Qt::Key_PageDown: GridAction(grid, GridActionKind::PageDown); return true;
-    case Qt::Key_Down: GridAction(grid, GridActionKind::NextRow); return true;
-    case Qt::Key_Up: GridAction(grid, GridActionKind::PrevRow); return true;
-    case Qt::Key_Home:
-    case Qt::Key_End: return true;
-    case Qt::Key_Insert: GridAction(grid, GridActionKind::InsertRow); return true;
-    case Qt::Key_Delete:
-      if (!control) return false;
-      GridAction(grid, GridActionKind::DeleteRow);
-      return true;
-    default: return false;
-  }
+// The table's keys while it has the focus itself (no cell editor open), and
+// the cell editor's; what is not consumed reaches the widget.
+bool RunKey(EditableGrid& grid, const QKeyEvent& key, GridKeyEffect (*effectOf)(GridKey, KeyModifiers)) {
+  std::optional<std::pair<GridKey, KeyModifiers>> named = GridKeyOf(key);
+  if (!named) return false;
+  GridKeyEffect effect = effectOf(named->first, named->second);
+  if (effect.action) GridAction(grid, *effect.action);
+  return effect.consumed;
 }
 
-// The cell editor's keys; what is not consumed here reaches the line edit.
-bool EditKey(EditableGrid& grid, const QKeyEvent& key) {
-  bool control = key.modifiers() & Qt::ControlModifier;
-  bool shift = key.modifiers() & Qt::ShiftModifier;
-  auto act = [&](GridActionKind action) {
-    GridAction(grid, action);
-    return true;
-  };
-  switch (key.key()) {
-    case Qt::Key_F2: return act(GridActionKind::LargeEditor);
-    case Qt::Key_Escape: return act(GridActionKind::Cancel);
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return act(GridActionKind::NextRow);
-    case Qt::Key_Tab: return act(shift ? GridActionKind::PrevColumn : GridActionKind::NextColumn);
-    case Qt::Key_Backtab: return act(GridActionKind::PrevColumn);
-    case Qt::Key_Up: return act(GridActionKind::PrevRow);
-    case Qt::Key_Down: return act(GridActionKind::NextRow);
-    case Qt::Key_PageUp: return act(GridActionKind::PageUp);
-    case Qt::Key_PageDown: return act(GridActionKind::PageDown);
-    case Qt::Key_Insert: return act(GridActionKind::InsertRow);
-    case Qt::Key_Home: return control && act(GridActionKind::FirstColumn);
-    case Qt::Key_End: return control && act(GridActionKind::LastColumn);
-    case Qt::Key_Left: return control && act(GridActionKind::PrevColumn);
-    case Qt::Key_Right: return control && act(GridActionKind::NextColumn);
-    case Qt::Key_Delete: return control && act(GridActionKind::DeleteRow);
-    default: return false;
-  }
-}
+bool ListKey(EditableGrid& grid, const QKeyEvent& key) { return RunKey(grid, key, TableKeyEffect); }
+bool EditKey(EditableGrid& grid, const QKeyEvent& key) { return RunKey(grid, key, CellEditorKeyEffect); }
 
 // A cell whose text is cut off shows it whole in a tooltip.
 bool ShowCutText(EditableGrid& grid, const QHelpEvent& help) {
@@ -334,6 +299,32 @@ void CommitAndCloseCellEditor(EditableGrid& grid) {
   if (!grid.editing) return;
   CommitCellEditor(grid);
   CloseCellEditor(grid);
+}
+
+std::optional<std::pair<GridKey, KeyModifiers>> GridKeyOf(const QKeyEvent& key) {
+  KeyModifiers modifiers{(key.modifiers() & Qt::ControlModifier) != 0, (key.modifiers() & Qt::ShiftModifier) != 0};
+  auto named = [&](GridKey k) { return std::optional(std::pair(k, modifiers)); };
+  switch (key.key()) {
+    case Qt::Key_F2: return named(GridKey::F2);
+    case Qt::Key_Escape: return named(GridKey::Escape);
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return named(GridKey::Enter);
+    case Qt::Key_Tab: return named(GridKey::Tab);
+    case Qt::Key_Backtab: modifiers.shift = true; return named(GridKey::Tab);
+    case Qt::Key_Up: return named(GridKey::Up);
+    case Qt::Key_Down: return named(GridKey::Down);
+    case Qt::Key_PageUp: return named(GridKey::PageUp);
+    case Qt::Key_PageDown: return named(GridKey::PageDown);
+    case Qt::Key_Home: return named(GridKey::Home);
+    case Qt::Key_End: return named(GridKey::End);
+    case Qt::Key_Insert: return named(GridKey::Insert);
+    case Qt::Key_Delete: return named(GridKey::Delete);
+    case Qt::Key_Left: return named(GridKey::Left);
+    case Qt::Key_Right: return named(GridKey::Right);
+    case Qt::Key_A: return named(GridKey::A);
+    case Qt::Key_S: return named(GridKey::S);
+    default: return std::nullopt;
+  }
 }
 
 void GridAction(EditableGrid& grid, GridActionKind action) {

@@ -19,8 +19,13 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <utility>
+
+#include "window_core/grid_keys.h"
 
 class QDialog;
+class QKeyEvent;
 class QLineEdit;
 class QObject;
 class QPlainTextEdit;
@@ -44,21 +49,13 @@ enum class GridEvent : std::int32_t {
 // nonzero answer allows; the answer to a notification is ignored.
 using GridEventHandler = std::function<int(QWidget* owner, const QString& listId, GridEvent event, int row, int column)>;
 
-// The actions the grid's keys trigger.
-enum class GridActionKind {
-  NextRow,
-  PrevRow,
-  NextColumn,
-  PrevColumn,
-  PageDown,
-  PageUp,
-  FirstColumn,
-  LastColumn,
-  Cancel,
-  LargeEditor,
-  InsertRow,
-  DeleteRow,
-};
+// The actions the grid's keys trigger, and which key triggers which: the
+// tables of window_core/grid_keys.h, which GridKeyOf maps Qt's keys to.
+using tw::GridActionKind;
+
+// The key as the tables name it, with its modifiers; none for a key that no
+// table names.  Shift+Tab arrives as Backtab and is Tab with Shift.
+std::optional<std::pair<GridKey, KeyModifiers>> GridKeyOf(const QKeyEvent& key);
 
 // The object names of the editors' widgets, which stand for their ids.
 inline constexpr char kCellEditId[] = "ID_CELL_EDIT";

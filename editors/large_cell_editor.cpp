@@ -85,30 +85,16 @@ class LargeCellDialog final : public QDialog {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched != box_ || event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
-    auto* key = static_cast<QKeyEvent*>(event);
-    bool control = key->modifiers() & Qt::ControlModifier;
-    switch (key->key()) {
-      case Qt::Key_Tab:
-      case Qt::Key_Backtab:
-        if (control) break;
-        box_->textCursor().insertText(QStringLiteral("\t"));  // undoable, replaces the selection
-        return true;
-      case Qt::Key_S:
-        if (!control) break;
-        ok_->click();
-        return true;
-      case Qt::Key_F2:
-        ok_->click();
-        return true;
-      case Qt::Key_Escape:
-        cancel_->click();
-        return true;
-      case Qt::Key_A:
-        if (!control) break;
-        box_->selectAll();
-        return true;
-      default:
-        break;
+    std::optional<std::pair<GridKey, KeyModifiers>> named = GridKeyOf(*static_cast<QKeyEvent*>(event));
+    std::optional<LargeEditorAction> action = named ? LargeEditorKeyAction(named->first, named->second) : std::nullopt;
+    if (action) {
+      switch (*action) {
+        case LargeEditorAction::InsertTab: box_->textCursor().insertText(QStringLiteral("\t")); break;  // undoable
+        case LargeEditorAction::Save: ok_->click(); break;
+        case LargeEditorAction::Cancel: cancel_->click(); break;
+        case LargeEditorAction::SelectAll: box_->selectAll(); break;
+      }
+      return true;
     }
     return QDialog::eventFilter(watched, event);
   }

@@ -6,6 +6,7 @@
 #include <deque>
 
 #include "window/message_boxes.h"
+#include "window/qt_text.h"
 
 namespace tw::ui {
 namespace {
@@ -51,7 +52,7 @@ bool OpenWebAddress(const QString& address) { return Open(QUrl(address, QUrl::St
 
 void OpenWebAddressOrSay(QWidget* owner, const QString& address) {
   if (OpenWebAddress(address)) return;
-  CentredMessageBox(owner, JoinLines({QStringLiteral("Talewright could not open"), address}), kCaption,
+  CentredMessageBox(owner, BoxText(WebAddressFailedBox(ToPath(address))), kCaption,
                     QMessageBox::Warning, QMessageBox::Ok);
 }
 

@@ -15,7 +15,7 @@
 namespace tw::ui {
 
 namespace {
-const QString kNewEntry = QStringLiteral("<new>");
+const QString kNewEntry = FromPath(kNewLanguageEntry);
 }
 
 void MainWindow::FillLanguageList() {
@@ -42,24 +42,23 @@ QString MainWindow::SelectedLanguage() const { return language->currentIndex() <
 std::string MainWindow::LanguageFile() const { return LanguageFileToRead(env_.locations, prefs_.language); }
 
 void MainWindow::ShowLanguagePack() {
-  fillingControls_ = true;
+  languageEdits_.filling = true;
   skillWord->setText(FromProgramText(pack_.skill));
   staminaWord->setText(FromProgramText(pack_.stamina));
   luckWord->setText(FromProgramText(pack_.luck));
   delimiters->setText(FromProgramText(pack_.pardel));
   luckPhrase->setText(FromProgramText(pack_.tyl));
-  fillingControls_ = false;
+  languageEdits_.filling = false;
 }
 
 void MainWindow::MarkLanguageChanged() {
-  if (languageDirty_ || fillingControls_) return;
-  languageDirty_ = true;
+  if (!NoteWordEdited(languageEdits_)) return;
   dirtyMark->setVisible(true);
   saveLanguage->setEnabled(true);
 }
 
 void MainWindow::ClearLanguageDirty() {
-  languageDirty_ = false;
+  ClearWordEdits(languageEdits_);
   dirtyMark->setVisible(false);
   saveLanguage->setEnabled(false);
 }
@@ -68,7 +67,7 @@ void MainWindow::SaveLanguageChanges() {
   CollectWindowSettings();
   std::string error;
   if (!SaveLanguageWords(env_.locations, prefs_.language, pack_, &error)) {
-    CentredMessageBox(this, QStringLiteral("The language could not be saved:\r") + FromPath(error), kCaption,
+    CentredMessageBox(this, BoxText(LanguageNotSavedBox(error)), kCaption,
                       QMessageBox::Warning, QMessageBox::Ok);
     return;  // the edits stay marked, so they are not lost
   }
@@ -77,18 +76,14 @@ void MainWindow::SaveLanguageChanges() {
 
 int MainWindow::ConfirmLanguageChanges() {
   CollectWindowSettings();
-  if (!languageDirty_) return 1;
-  QString code = FromProgramText(prefs_.language);
-  QString text = QStringLiteral("You made some changes to the language\rstrings in the Post-processing section.\r\r"
-                                "Do you want to save as language \"%1\" ?")
-                     .arg(code);
-  auto answer = CentredMessageBox(this, text, kCaption, QMessageBox::Question,
+  if (!MustAskAboutLanguage(languageEdits_)) return 1;
+  auto answer = CentredMessageBox(this, BoxText(LanguageQuestion(prefs_.language)), kCaption, QMessageBox::Question,
                                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
   if (answer == QMessageBox::Cancel || answer == QMessageBox::NoButton) return 2;
   if (answer == QMessageBox::Yes) {
     std::string error;
     if (!SaveLanguageWords(env_.locations, prefs_.language, pack_, &error)) {
-      CentredMessageBox(this, QStringLiteral("The language could not be saved:\r") + FromPath(error), kCaption,
+      CentredMessageBox(this, BoxText(LanguageNotSavedBox(error)), kCaption,
                         QMessageBox::Warning, QMessageBox::Ok);
       return 2;
     }

@@ -34,10 +34,11 @@
 #include "window/map_view.h"
 #include "window/message_boxes.h"
 #include "window/qt_text.h"
-#include "window/startup_checks.h"
 #include "window/tooltips.h"
 #include "window/up_down.h"
 #include "window/window_placement.h"
+#include "window_core/settings_write_test.h"
+#include "window_core/toc_navigation.h"
 
 #ifndef TALEWRIGHT_SITE_URL
 #define TALEWRIGHT_SITE_URL "https://talewright.example.org/"
@@ -86,21 +87,11 @@ MainWindow::MainWindow(WindowEnvironment environment, QWidget* parent)
   connect(tocBox, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item, int column) {
     if (column == 0 && item != nullptr) OnTocActivated(tocBox->indexOfTopLevelItem(item));
   });
-  struct Jump {
-    QPushButton* button;
-    std::string_view mark;
-    SearchDirection direction;
-  };
-  const std::string_view gotoMark(&kGotoMark, 1), fightMark(&kFightMark, 1), luckMark(&kLuckMark, 1);
-  for (const Jump& j : {Jump{gotoPrev, gotoMark, SearchDirection::Previous}, Jump{gotoNext, gotoMark, SearchDirection::Next},
-                        Jump{fightPrev, fightMark, SearchDirection::Previous},
-                        Jump{fightNext, fightMark, SearchDirection::Next},
-                        Jump{luckPrev, luckMark, SearchDirection::Previous}, Jump{luckNext, luckMark, SearchDirection::Next},
-                        Jump{imagePrev, kPreviewImage, SearchDirection::Previous},
-                        Jump{imageNext, kPreviewImage, SearchDirection::Next}}) {
-    std::string mark(j.mark);
-    SearchDirection direction = j.direction;
-    connect(j.button, &QPushButton::clicked, this, [this, mark, direction] { JumpToMarker(mark, direction); });
+  for (const MarkButton& b : MarkButtons()) {
+    const std::string mark(b.mark);
+    const SearchDirection direction = b.direction;
+    connect(static_cast<QPushButton*>(Control(b.id)), &QPushButton::clicked, this,
+            [this, mark, direction] { JumpToMarker(mark, direction); });
   }
   connect(worker_, &ConversionWorker::Status, this,
           [this](ConversionStage, const QString& text) { OnConversionStatus(text); });
@@ -129,70 +120,45 @@ void MainWindow::Initialise() {
   RefreshWindow();
 
   if (!LanguageFileExists(env_.locations, prefs_.language)) {
-    QString base = FromPath(env_.locations.baseName);
-    ReportStartupProblem(JoinLines({QStringLiteral("Fatal error - Talewright misses"), QStringLiteral("its language files :"),
-                                base + QStringLiteral("_*.ini"), QString(), QStringLiteral("Please reinstall program from"),
-                                env_.webAddress}));
+    ReportStartupProblem(BoxText(MissingLanguageFilesBox(env_.locations.baseName, ToPath(env_.webAddress))));
     return;
   }
 
-  SetTooltip(gotoPrev, QStringLiteral("Previous \">\" Turn to"));
-  SetTooltip(gotoNext, QStringLiteral("Next \">\" Turn to"));
-  SetTooltip(fightPrev, QStringLiteral("Previous \"^\" Fight"));
-  SetTooltip(fightNext, QStringLiteral("Next \"^\" Fight"));
-  SetTooltip(luckPrev, QStringLiteral("Previous \"<\" Test your Luck"));
-  SetTooltip(luckNext, QStringLiteral("Next \"<\" Test your Luck"));
-  SetTooltip(imagePrev, QStringLiteral("Previous ") + QLatin1String(kPreviewImage.data(), kPreviewImage.size()));
-  SetTooltip(imageNext, QStringLiteral("Next ") + QLatin1String(kPreviewImage.data(), kPreviewImage.size()));
+  for (const MarkButton& b : MarkButtons()) SetTooltip(Control(b.id), FromPath(NavigationTooltip(b.id)));
   if (!prefs_.input.empty()) SetTooltip(inputPath, FromPath(prefs_.input));
   if (!cppText_.empty()) {
-    SetTooltip(codeBox, QStringLiteral("This is the C++ code : use Ctl+A - Ctl+C to copy it, then paste it with Ctl+V "
-                                       "in your Arduino sketch"));
+    SetTooltip(codeBox, FromPath(CodeBoxTooltip()));
   }
   if (toc_.size() > 1) {
-    SetTooltip(tocBox, QStringLiteral("This is the table-of-content, double-click a paragraph number to navigate in "
-                                      "the book -->"));
+    SetTooltip(tocBox, FromPath(TocBoxTooltip()));
   }
   if (!ldvBytes_.empty()) {
-    SetTooltip(previewBox, QStringLiteral("This is the output LDV, as rendered on your Gamebuino (with the '>^<' "
-                                          "markers apparent)"));
+    SetTooltip(previewBox, FromPath(PreviewBoxTooltip()));
   }
   bookCode->setFocus();
 
   // The settings are saved at the close: a folder that cannot take them is
   // said now, before the user's work would be lost.  The current folder is
   // not written to, so it is not tested.
-  if (!FolderWritable(env_.locations.settingsFolder)) {
-    ReportStartupProblem(JoinLines({QStringLiteral("Talewright doesn't have the rights to"),
-                                QStringLiteral("write in its settings folder..."),
-                                FromPath(env_.locations.settingsFolder), QString(),
-                                QStringLiteral("Please give it the right to write there,"),
-                                QStringLiteral("or set TEMP to a folder that it can write in.")}));
+  if (!PassesWriteTest(env_.locations.settingsFolder)) {
+    ReportStartupProblem(BoxText(SettingsFolderNotWritableBox(env_.locations.settingsFolder)));
     return;
   }
   if (tableUnreadable_) {
     QTimer::singleShot(0, this, [this] {
-      CentredMessageBox(this,
-                        JoinLines({QStringLiteral("The replacement table file"),
-                               FromPath(ReplacementTableFilePath(env_.locations)),
-                               QStringLiteral("exists but cannot be read. The built-in pairs are shown;"),
-                               QStringLiteral("the file will not be replaced when Talewright closes.")}),
-                        kCaption, QMessageBox::Warning, QMessageBox::Ok);
+      CentredMessageBox(this, BoxText(ReplacementTableUnreadableBox(ReplacementTableFilePath(env_.locations))), kCaption,
+                        QMessageBox::Warning, QMessageBox::Ok);
     });
   }
   // Pairs of a hand-edited table file that the book file cannot hold.
   const std::string tablePath = ReplacementTableFilePath(env_.locations);
   const std::vector<LeftOutPair>& leftOut = tableLeftOut_;
   if (!leftOut.empty()) {
-    QStringList lines{QStringLiteral("Talewright left out pairs of the replacement table file"), FromPath(tablePath), {}};
-    for (std::size_t i = 0; i < leftOut.size() && i < 10; ++i) {
-      const LeftOutPair& p = leftOut[i];
-      lines << QStringLiteral("Pair %1 (%2 to %3): ").arg(p.number).arg(FromPath(p.search), FromPath(p.replacement)) +
-                   OutsideBookMessage(p.missing);
+    std::vector<LeftOutPairText> pairs;
+    for (const LeftOutPair& p : leftOut) {
+      pairs.push_back({p.number, p.search, p.replacement, ToPath(OutsideBookMessage(p.missing))});
     }
-    if (leftOut.size() > 10) lines << QStringLiteral("and %1 more.").arg(leftOut.size() - 10);
-    lines << QString() << QStringLiteral("They are not in the grid; when Talewright closes, the file is saved without them.");
-    QTimer::singleShot(0, this, [this, text = lines.join(QLatin1Char('\r'))] {
+    QTimer::singleShot(0, this, [this, text = BoxText(LeftOutPairsBox(tablePath, pairs))] {
       CentredMessageBox(this, text, kCaption, QMessageBox::Warning, QMessageBox::Ok);
     });
   }
@@ -222,16 +188,19 @@ void MainWindow::EditInGameStrings() {
   std::string path = LanguageFileToWrite(env_.locations, prefs_.language, &error);
   if (path.empty()) path = LanguageFileToRead(env_.locations, prefs_.language);
   if (!OpenInTextEditor(FromPath(path))) {
-    CentredMessageBox(this, JoinLines({QStringLiteral("Talewright could not open a text editor on"), FromPath(path)}),
-                      kCaption, QMessageBox::Warning, QMessageBox::Ok);
+    CentredMessageBox(this, BoxText(TextEditorFailedBox(path)), kCaption, QMessageBox::Warning, QMessageBox::Ok);
   }
 }
 
 void MainWindow::SelectAllInCodeBox() { codeBox->selectAll(); }
 
 void MainWindow::OnTocActivated(int row) {
-  if (row < 0 || static_cast<std::size_t>(row) >= preview_.offsets.size()) return;
-  GoToPreviewPosition(static_cast<std::size_t>(preview_.offsets[static_cast<std::size_t>(row)]));
+  if (std::optional<std::size_t> position = TocRowPosition(preview_.offsets, row)) GoToPreviewPosition(*position);
+}
+
+QWidget* MainWindow::Control(ControlId id) const {
+  const std::string_view name = ControlName(id);
+  return findChild<QWidget*>(QString::fromLatin1(name.data(), qsizetype(name.size())), Qt::FindDirectChildrenOnly);
 }
 
 // ------------------------------------------------------------------ events
@@ -286,10 +255,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   if (closing_) return event->accept();
   if (ConfirmLanguageChanges() == 2) return event->ignore();
   if (!isMinimized()) lastNormalPosition_ = frameGeometry().topLeft();
-  if (PlacementSupported()) {
-    EnsureFolder(env_.locations.dataFolder);
-    WriteFileAtomically(PlacementFilePath(env_.locations), PlacementFileBytes(lastNormalPosition_));
-  }
+  SaveWindowPlacement(lastNormalPosition_, PlacementFilePath(env_.locations));
   event->accept();
   done(0);
 }
@@ -305,9 +271,8 @@ void MainWindow::done(int result) {
 }
 
 void MainWindow::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::WindowStateChange && isMinimized() && PlacementSupported()) {
-    EnsureFolder(env_.locations.dataFolder);
-    WriteFileAtomically(PlacementFilePath(env_.locations), PlacementFileBytes(lastNormalPosition_));
+  if (event->type() == QEvent::WindowStateChange && isMinimized()) {
+    SaveWindowPlacement(lastNormalPosition_, PlacementFilePath(env_.locations));
   }
   QDialog::changeEvent(event);
 }

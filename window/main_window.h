@@ -26,7 +26,8 @@
 #include "settings/preferences.h"
 #include "settings/replacement_table.h"
 #include "settings/settings_locations.h"
-#include "window/preview_positions.h"
+#include "window_core/language_edits.h"
+#include "window_core/preview_search.h"
 #include "window/preview_view.h"
 
 class QCheckBox;
@@ -93,7 +94,7 @@ class MainWindow : public QDialog {
   void JumpToMarker(const std::string& mark, SearchDirection direction);
   void EditInGameStrings();
 
-  bool LanguageDirty() const { return languageDirty_; }
+  bool LanguageDirty() const { return languageEdits_.dirty; }
   bool Converting() const;
   const Preferences& CurrentPreferences() const { return prefs_; }
   const ReplacementTable& CurrentTable() const { return table_; }
@@ -153,6 +154,7 @@ class MainWindow : public QDialog {
   void ReportStartupProblem(const QString& text);
   void SelectAllInCodeBox();
   void OnTocActivated(int row);
+  QWidget* Control(ControlId id) const;  // by its object name; the first of ID_LINK's
 
  public:
   // The controls, by their ids.
@@ -212,8 +214,7 @@ class MainWindow : public QDialog {
   bool previewCurrent_ = false;  // preview_ is built from ldvBytes_ and toc_
   unsigned previewShown_ = 0;    // counts the previews asked for: a late rebuild of an older one is dropped
 
-  bool languageDirty_ = false;
-  bool fillingControls_ = false;
+  LanguageEdits languageEdits_;
   bool initialised_ = false;
   bool closing_ = false;
   std::string runningBookCode_;

@@ -28,10 +28,11 @@
 #include "window/desktop_services.h"
 #include "window/message_boxes.h"
 #include "window/qt_text.h"
-#include "window/startup_checks.h"
 #include "window/tooltips.h"
 #include "window/up_down.h"
 #include "window/window_placement.h"
+#include "window_core/busy_controls.h"
+#include "window_core/summary_box.h"
 
 namespace tw::ui {
 
@@ -40,13 +41,9 @@ namespace tw::ui {
 bool MainWindow::Converting() const { return worker_->Running(); }
 
 void MainWindow::SetInputsEnabled(bool enabled) {
-  for (QWidget* w : std::initializer_list<QWidget*>{inputPath, browse, bookCode, language, help, longTitle, ligatures,
-                                                    accents, tabs, replaceGrid, skillWord, staminaWord, luckWord,
-                                                    delimiters, luckPhrase, editStrings, codeBox, tocBox, previewBox}) {
-    w->setEnabled(enabled);
+  for (ControlId id : ControlsDisabledWhileConverting()) {
+    if (QWidget* w = Control(id)) w->setEnabled(ControlEnabled(id, !enabled, languageEdits_.dirty));
   }
-  saveLanguage->setEnabled(enabled && languageDirty_);
-  create->setEnabled(enabled);
 }
 
 void MainWindow::EnterProcessingState() {
@@ -55,11 +52,11 @@ void MainWindow::EnterProcessingState() {
   progress->setRange(0, 65535);
   progress->setValue(0);
   progress->setVisible(true);
-  status->setText(QStringLiteral("Processing..."));
+  status->setText(FromPath(kProcessingStatus));
 }
 
 void MainWindow::EnterReadyState() {
-  status->setText(QStringLiteral("Ready"));
+  status->setText(FromPath(kReadyStatus));
   progress->setVisible(false);
   linkLabel->setVisible(true);
   SetInputsEnabled(true);
@@ -102,9 +99,7 @@ void MainWindow::StartConversion() {
   EnterProcessingState();
   if (!worker_->Start(std::move(job), env_.job)) {
     EnterReadyState();
-    CentredMessageBox(this, JoinLines({QStringLiteral("The conversion could not be started:"),
-                                       QStringLiteral("the system has no thread left for it.")}),
-                      kCaption, QMessageBox::Critical, QMessageBox::Ok);
+    CentredMessageBox(this, BoxText(ConversionNotStartedBox()), kCaption, QMessageBox::Critical, QMessageBox::Ok);
   }
 }
 
@@ -135,32 +130,10 @@ void MainWindow::TakeResults(const std::shared_ptr<BookJobResults>& results) {
 }
 
 void MainWindow::ShowSummary(const BookJobResults& results, const std::string& code) {
-  const ConversionResults& conversion = results.conversion;
-  QStringList lines;
-  bool warn = true;
-  if (results.Refused()) {
-    for (const std::string& e : results.refusals) lines.push_back(FromPath(e));
-  } else {
-    // The check's first error follows the headline, before the counts.
-    ConversionSummary summary = SummarizeConversion(conversion, code);
-    for (const std::string& line : summary.lines) lines.push_back(FromProgramText(line));
-    const std::vector<std::string> firstError = FirstErrorLines(results.check);
-    QStringList errorLines;
-    for (const std::string& line : firstError) errorLines.push_back(FromPath(line));
-    if (!errorLines.empty()) errorLines.push_back(QString());
-    for (qsizetype i = 0; i < errorLines.size(); ++i) lines.insert(1 + i, errorLines[i]);
-    const std::int64_t found = results.check.Count();
-    warn = summary.failed || found > 0 || !results.notWritten.empty();
-    if (found > 0) {
-      std::string name = results.checkPath.substr(results.checkPath.rfind(kPathSeparator) + 1);
-      lines.push_back(FromPath(FindingsLine(found, Quoted(name))));
-    }
-    // The job's own files that could not be written are in the summary already.
-    for (const std::string& e : results.notWritten) lines.push_back(FromPath(e));
-  }
+  const SummaryBox box = SummaryBoxFor(results, code);
   // The summary leaves the window free, so that it can be closed at once.
-  summaryBox_ = ShowCentredNotice(this, lines.join(QLatin1Char('\r')), kCaption,
-                                  warn ? QMessageBox::Warning : QMessageBox::Information);
+  summaryBox_ = ShowCentredNotice(this, BoxText(box.lines), kCaption,
+                                  box.warning ? QMessageBox::Warning : QMessageBox::Information);
 }
 
 }  // namespace tw::ui

@@ -20,6 +20,7 @@
 #include "window/main_window.h"
 #include "window/message_boxes.h"
 #include "window/qt_text.h"
+#include "window/toc_list.h"
 #include "window/up_down.h"
 
 namespace tw::ui {
@@ -179,7 +180,7 @@ void MainWindow::BuildControls() {
   SetColours(codeBox, QColor(106, 154, 255), QColor(255, 255, 255));
   codeBox->installEventFilter(this);
 
-  tocBox = Place(new QTreeWidget(this), "ID_TOC_BOX", 392, 88, 98, 264);
+  tocBox = Place(new TocList(this), "ID_TOC_BOX", 392, 88, 98, 264);
   tocBox->setRootIsDecorated(false);
   tocBox->setUniformRowHeights(true);
   tocBox->setColumnCount(1);

@@ -29,7 +29,6 @@
 #include "window/desktop_services.h"
 #include "window/message_boxes.h"
 #include "window/qt_text.h"
-#include "window/startup_checks.h"
 #include "window/tooltips.h"
 #include "window/up_down.h"
 #include "window/window_placement.h"
@@ -54,21 +53,20 @@ void MainWindow::LoadSettings() {
 
 void MainWindow::SaveSettings() {
   const SettingsLocations& loc = env_.locations;
-  QStringList failures;
+  std::vector<std::string> failures;
   std::string error;
   EnsureFolder(loc.settingsFolder);
-  if (!SavePreferences(PreferencesFilePath(loc), prefs_, &error)) failures.push_back(FromPath(error));
-  if (!SaveReplacementTable(ReplacementTableFilePath(loc), table_, &error)) failures.push_back(FromPath(error));
+  if (!SavePreferences(PreferencesFilePath(loc), prefs_, &error)) failures.push_back(error);
+  if (!SaveReplacementTable(ReplacementTableFilePath(loc), table_, &error)) failures.push_back(error);
   // Words equal to the file's are not written again: an installed program
   // would otherwise copy its language file for the user at every close.
   if (!IsBlankLanguageCode(prefs_.language)) {
     std::string file = LanguageFileToRead(loc, prefs_.language);
     bool same = FileExists(file) && LoadLanguagePack(file) == pack_;
-    if (!same && !SaveLanguageWords(loc, prefs_.language, pack_, &error)) failures.push_back(FromPath(error));
+    if (!same && !SaveLanguageWords(loc, prefs_.language, pack_, &error)) failures.push_back(error);
   }
-  if (!failures.isEmpty()) {
-    failures.prepend(QStringLiteral("Talewright could not save its settings:"));
-    CentredMessageBox(this, failures.join(QLatin1Char('\r')), kCaption, QMessageBox::Warning, QMessageBox::Ok);
+  if (!failures.empty()) {
+    CentredMessageBox(this, BoxText(SettingsNotSavedBox(failures)), kCaption, QMessageBox::Warning, QMessageBox::Ok);
   }
 }
 

@@ -20,11 +20,10 @@ NewLanguageDialog::NewLanguageDialog(const SettingsLocations& locations, QWidget
   setFixedSize(253, 140);
   setFont(DialogFont());
 
-  auto* info = new QLabel(QStringLiteral("Enter the 2-letter code of the new language.\n"
-                                         "A new file will be created with the English strings by default, you can "
-                                         "then edit the file with the \"Edit in-game strings\" button to translate "
-                                         "all the strings."),
-                          this);
+  const BoxLines information = NewLanguageInformation();
+  QStringList lines;
+  for (const std::string& line : information) lines.push_back(FromPath(line));
+  auto* info = new QLabel(lines.join(QLatin1Char('\n')), this);
   info->setObjectName(QStringLiteral("ID_LINK"));
   info->setGeometry(8, 8, 240, 64);
   info->setWordWrap(true);
@@ -64,8 +63,9 @@ NewLanguageDialog::NewLanguageDialog(const SettingsLocations& locations, QWidget
 void NewLanguageDialog::Validate() {
   std::string code = ToProgramText(codeBox_->text());
   if (std::optional<NewLanguageProblem> problem = CheckNewLanguageCode(locations_, code)) {
-    CentredMessageBox(this, FromProgramText(problem->first) + QStringLiteral("\r\r") + FromProgramText(problem->second),
-                      QStringLiteral("Error"), QMessageBox::Warning, QMessageBox::Ok);
+    CentredMessageBox(this,
+                      BoxText(NewLanguageProblemBox(Windows1252ToUtf8(problem->first), Windows1252ToUtf8(problem->second))),
+                      FromPath(kErrorCaption), QMessageBox::Warning, QMessageBox::Ok);
     codeBox_->clear();
     codeBox_->setFocus();
     return;

@@ -9,7 +9,7 @@
 #include <QScrollBar>
 #include <algorithm>
 
-#include "window/preview_positions.h"
+#include "window_core/preview_search.h"
 #include "window/qt_text.h"
 
 namespace tw::ui {
@@ -33,7 +33,7 @@ PreviewView::PreviewView(QWidget* parent) : QAbstractScrollArea(parent) {
 
 void PreviewView::SetText(std::string crlfText) {
   text_ = std::move(crlfText);
-  lineStarts_ = IndexPreview(text_).lineStarts;
+  lineStarts_ = PreviewLineStarts(text_);
   caret_ = anchor_ = 0;
   goalX_ = -1;
   UpdateScrollRange();

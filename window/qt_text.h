@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "text/codepage.h"
+#include "window_core/window_texts.h"
 
 namespace tw::ui {
 
@@ -25,5 +26,8 @@ inline std::string ToProgramText(const QString& text) {
 inline QString FromPath(std::string_view path) { return QString::fromUtf8(path.data(), qsizetype(path.size())); }
 
 inline std::string ToPath(const QString& path) { return path.toUtf8().toStdString(); }
+
+// A box's lines (UTF-8) as the box's text, a single CR between lines.
+inline QString BoxText(const BoxLines& lines) { return FromPath(JoinBoxLines(lines)); }
 
 }  // namespace tw::ui

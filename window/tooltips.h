@@ -1,16 +1,14 @@
 // Explanatory tooltips on the main window's controls.
 //
 // "|" in a text marks a line break; a text wider than 300 pixels wraps onto
-// several lines.  Setting a tooltip replaces the one the control had.  Main
-// thread only.
+// several lines (window_core/tooltip_text.h).  Setting a tooltip replaces the
+// one the control had.  Main thread only.
 #pragma once
 
 #include <QString>
 #include <QWidget>
 
 namespace tw::ui {
-
-inline constexpr int kMaxTooltipWidth = 300;
 
 void SetTooltip(QWidget* control, const QString& text);
 

@@ -1,25 +1,11 @@
 #include <QTreeWidget>
 
 #include "tests/window/window_fixture.h"
-#include "window/preview_positions.h"
 #include "window/preview_view.h"
 #include <QTest>
 
 namespace tw::ui {
 namespace {
-
-TEST(PreviewPositions, MarksBeforeAndAfterTheCaret) {
-  const std::string t = "a>b>c [IMAGE] d [IMAGE]";
-  using D = SearchDirection;
-  EXPECT_EQ(FindMark(t, ">", 0, D::Previous), std::string::npos);
-  EXPECT_EQ(FindMark(t, ">", 1, D::Next), 3u);      // the one at the caret is skipped
-  EXPECT_EQ(FindMark(t, ">", 3, D::Previous), 1u);
-  EXPECT_EQ(FindMark(t, ">", 2, D::Previous), 1u);  // ends at the caret - 1
-  EXPECT_EQ(FindMark(t, "[IMAGE]", 9, D::Previous), std::string::npos);  // inside the first
-  EXPECT_EQ(FindMark(t, "[IMAGE]", 9, D::Next), 16u);
-  EXPECT_EQ(FindMark(t, "[IMAGE]", 16, D::Next), std::string::npos);
-  EXPECT_EQ(FindMark(t, "[IMAGE]", t.size(), D::Previous), 16u);
-}
 
 // A double-click as the platform delivers it: press, release, double-click, release.
 void DoubleClick(QTreeWidget* list, QPoint at) {
@@ -124,6 +110,20 @@ TEST_F(NavigationTest, TypeAheadSearchesTheNumbersWhicheverColumnWasClicked) {
   ASSERT_NE(toc->currentItem(), nullptr);
   EXPECT_EQ(toc->currentItem()->text(0), "40");
   EXPECT_EQ(toc->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+}
+
+// Numbers of one repeated digit are numbers too, not a request for the next
+// row that starts with that digit.
+TEST_F(NavigationTest, TypeAheadFindsNumbersOfRepeatedDigits) {
+  auto* toc = Find<QTreeWidget>("ID_TOC_BOX");
+  toc->setFocus();
+  for (const char* typed : {"11", "22", "1", "0"}) {
+    toc->setCurrentItem(toc->topLevelItem(5));
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);  // a new search, not the last one continued
+    QTest::keyClicks(toc, typed);
+    ASSERT_NE(toc->currentItem(), nullptr) << typed;
+    EXPECT_EQ(toc->currentItem()->text(0), typed);
+  }
 }
 
 }  // namespace

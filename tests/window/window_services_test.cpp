@@ -8,19 +8,6 @@
 namespace tw::ui {
 namespace {
 
-TEST(Placement, FileBytes) {
-  EXPECT_EQ(PlacementFileBytes({120, 64}), " 120\r\n 64\r\n");
-  EXPECT_EQ(PlacementFileBytes({-8, 0}), "-8\r\n 0\r\n");
-  struct Case {
-    const char* bytes;
-    QPoint point;
-  };
-  for (Case c : {Case{" 120\r\n 64\r\n", {120, 64}}, Case{"-8\r\n-8\r\n", {-8, -8}}, Case{"", {0, 0}},
-                 Case{"12", {12, 0}}, Case{"x\r\n7", {0, 7}}, Case{"2.5\n3.5\n", {2, 4}}}) {
-    EXPECT_EQ(ParsePlacement(c.bytes), c.point) << c.bytes;
-  }
-}
-
 TEST_F(WindowTest, TheWindowOpensWhereItWasClosed) {
   Open();
   window->move(120, 64);
