@@ -28,6 +28,7 @@
 #include <string>
 
 #include "settings/settings_locations.h"
+#include "window_core/grid_keys.h"
 
 namespace tw::win32 {
 
@@ -80,21 +81,8 @@ struct EditableGrid {
   std::int32_t largeWidth = 0, largeHeight = 0;   // client size in dialog units; 0 = never opened
 };
 
-// The actions the grid's keys trigger.
-enum class GridActionKind {
-  NextRow,
-  PrevRow,
-  NextColumn,
-  PrevColumn,
-  PageDown,
-  PageUp,
-  FirstColumn,
-  LastColumn,
-  Cancel,
-  LargeEditor,
-  InsertRow,
-  DeleteRow,
-};
+// The actions the grid's keys trigger (window_core/grid_keys.h).
+using GridActionKind = tw::GridActionKind;
 
 // Takes over the owner's list view `listId`: single selection, report view,
 // grid lines, full-row selection, info tips, double buffering.  Does nothing
@@ -132,7 +120,8 @@ void GridAction(EditableGrid& grid, GridActionKind action);
 void OpenLargeEditor(EditableGrid& grid);
 
 // The help window, modal over `owner`, titled baseName + " Help" (the
-// executable's base name, as a program text), centred on the owner.
+// executable's base name as SettingsLocations holds it), centred on the
+// owner.
 void ShowHelp(HWND owner, const std::string& baseName);
 
 // The "New language" dialog, modal over `owner`: asks for a two-letter code,
