@@ -15,9 +15,9 @@
 #include "win32/desktop.h"
 #include "win32/main_window.h"
 #include "win32/message_boxes.h"
-#include "win32/wide_text.h"
+#include "win32/editors/wide_text.h"
 
-namespace tw::win {
+namespace tw::win32 {
 namespace {
 
 struct MapJob {
@@ -60,8 +60,7 @@ void WriteBookMap(MainWindow& w) {
   const std::uintptr_t thread = _beginthreadex(nullptr, 1u << 20, MakeMap, job, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
   if (thread == 0) {
     delete job;
-    CentredMessageBox(w.hwnd, JoinLines({L"The map could not be made:", L"the system has no thread left for it."}),
-                      kCaption, MB_ICONERROR | MB_OK);
+    ProgramBox(w.hwnd, {"The map could not be made:", "the system has no thread left for it."}, MB_ICONERROR | MB_OK);
     return;
   }
   ::CloseHandle(reinterpret_cast<HANDLE>(thread));
@@ -72,18 +71,18 @@ void WriteBookMap(MainWindow& w) {
 void OnBookMapDone(MainWindow& w, LPARAM result) {
   std::unique_ptr<MapJob> job(reinterpret_cast<MapJob*>(result));
   w.mapRunning = false;
-  if (!WorkerRunning(w.worker)) ::SetWindowTextW(Control(w, ID_STATUS), L"Ready");
+  if (!WorkerRunning(w.worker)) ::SetWindowTextW(Control(w, ID_STATUS), WideFromUtf8(kReadyStatus).c_str());
   if (!job->problems.empty()) {
-    std::wstring text = L"The map could not be made:";
-    for (const std::string& problem : job->problems) text += L"\r" + WideFromUtf8(problem);
-    CentredMessageBox(w.hwnd, text, kCaption, MB_ICONWARNING | MB_OK);
+    BoxLines lines{"The map could not be made:"};
+    lines.insert(lines.end(), job->problems.begin(), job->problems.end());
+    ProgramBox(w.hwnd, lines, MB_ICONWARNING | MB_OK);
     return;
   }
   const std::wstring path = WideFromUtf8(job->mapPath);
   if (job->noLinks.empty() && HasViewer(path) && OpenWithShell(w.hwnd, path)) return;
-  std::wstring text = JoinLines({L"The map of the book is written as a Graphviz graph to", path});
-  if (!job->noLinks.empty()) text += L"\r\r" + WideFromUtf8(job->noLinks);
-  CentredMessageBox(w.hwnd, text, kCaption, MB_ICONINFORMATION | MB_OK);
+  BoxLines lines{"The map of the book is written as a Graphviz graph to", job->mapPath};
+  if (!job->noLinks.empty()) lines.insert(lines.end(), {"", job->noLinks});
+  ProgramBox(w.hwnd, lines, MB_ICONINFORMATION | MB_OK);
 }
 
-}  // namespace tw::win
+}  // namespace tw::win32

@@ -1,53 +1,54 @@
-// The ids of the main window's controls and the window messages of the
-// program.  Every plain label carries ID_LINK; the window means the link
-// label, the first control of that id, whenever it addresses ID_LINK.
+// The main window's control ids under the names the Win32 code uses (their
+// values are the window core's), and the window messages of the program.
+// Every plain label carries ID_LINK; the window means the link label, the
+// first control of that id, whenever it addresses ID_LINK.
 #pragma once
 
 #include <windows.h>
 
-namespace tw::win {
+#include "window_core/control_ids.h"
 
-enum ControlId : int {
-  ID_LINK = 1001,
-  ID_BOOK_CODE = 1002,
-  ID_PREVIEW_BOX = 1003,
-  ID_CODE_BOX = 1004,
-  ID_PROGRESS = 1005,
-  ID_PREPROCESS_FRAME = 1006,
-  ID_POSTPROCESS_FRAME = 1007,
-  ID_LIGATURES = 1008,
-  ID_ACCENTS = 1009,
-  ID_TABS = 1010,
-  ID_REPLACE_GRID = 1011,
-  ID_DELIMITERS = 1012,
-  ID_LUCK_PHRASE = 1013,
-  ID_STAMINA_WORD = 1014,
-  ID_LUCK_WORD = 1015,
-  ID_SKILL_WORD = 1016,
-  ID_CREATE = 1017,
-  ID_STATUS = 1018,
-  ID_INPUT_PATH = 1019,
-  ID_EDIT_STRINGS = 1020,
-  ID_LANGUAGE = 1021,
-  ID_SAVE_LANGUAGE = 1022,
-  ID_TOC_BOX = 1023,
-  ID_BROWSE = 1024,
-  ID_HELP = 1025,
-  ID_LONG_TITLE = 1026,
-  ID_DIRTY_MARK = 1027,
-  ID_RAW_TEXT = 1028,
-  ID_EMPTY_LINES = 1029,
-  ID_EMPTY_LINES_SPIN = 1030,
-  ID_EMPTY_LINES_BUDDY = 1031,
-  ID_GOTO_PREV = 1033,
-  ID_GOTO_NEXT = 1034,
-  ID_FIGHT_PREV = 1035,
-  ID_FIGHT_NEXT = 1036,
-  ID_IMAGE_PREV = 1037,
-  ID_IMAGE_NEXT = 1038,
-  ID_LUCK_PREV = 1039,
-  ID_LUCK_NEXT = 1040,
-};
+namespace tw::win32 {
+
+inline constexpr int ID_LINK = static_cast<int>(ControlId::Link);
+inline constexpr int ID_BOOK_CODE = static_cast<int>(ControlId::BookCode);
+inline constexpr int ID_PREVIEW_BOX = static_cast<int>(ControlId::PreviewBox);
+inline constexpr int ID_CODE_BOX = static_cast<int>(ControlId::CodeBox);
+inline constexpr int ID_PROGRESS = static_cast<int>(ControlId::Progress);
+inline constexpr int ID_PREPROCESS_FRAME = static_cast<int>(ControlId::PreprocessFrame);
+inline constexpr int ID_POSTPROCESS_FRAME = static_cast<int>(ControlId::PostprocessFrame);
+inline constexpr int ID_LIGATURES = static_cast<int>(ControlId::Ligatures);
+inline constexpr int ID_ACCENTS = static_cast<int>(ControlId::Accents);
+inline constexpr int ID_TABS = static_cast<int>(ControlId::Tabs);
+inline constexpr int ID_REPLACE_GRID = static_cast<int>(ControlId::ReplaceGrid);
+inline constexpr int ID_DELIMITERS = static_cast<int>(ControlId::Delimiters);
+inline constexpr int ID_LUCK_PHRASE = static_cast<int>(ControlId::LuckPhrase);
+inline constexpr int ID_STAMINA_WORD = static_cast<int>(ControlId::StaminaWord);
+inline constexpr int ID_LUCK_WORD = static_cast<int>(ControlId::LuckWord);
+inline constexpr int ID_SKILL_WORD = static_cast<int>(ControlId::SkillWord);
+inline constexpr int ID_CREATE = static_cast<int>(ControlId::Create);
+inline constexpr int ID_STATUS = static_cast<int>(ControlId::Status);
+inline constexpr int ID_INPUT_PATH = static_cast<int>(ControlId::InputPath);
+inline constexpr int ID_EDIT_STRINGS = static_cast<int>(ControlId::EditStrings);
+inline constexpr int ID_LANGUAGE = static_cast<int>(ControlId::Language);
+inline constexpr int ID_SAVE_LANGUAGE = static_cast<int>(ControlId::SaveLanguage);
+inline constexpr int ID_TOC_BOX = static_cast<int>(ControlId::TocBox);
+inline constexpr int ID_BROWSE = static_cast<int>(ControlId::Browse);
+inline constexpr int ID_HELP = static_cast<int>(ControlId::Help);
+inline constexpr int ID_LONG_TITLE = static_cast<int>(ControlId::LongTitle);
+inline constexpr int ID_DIRTY_MARK = static_cast<int>(ControlId::DirtyMark);
+inline constexpr int ID_RAW_TEXT = static_cast<int>(ControlId::RawText);
+inline constexpr int ID_EMPTY_LINES = static_cast<int>(ControlId::EmptyLines);
+inline constexpr int ID_EMPTY_LINES_SPIN = static_cast<int>(ControlId::EmptyLinesSpin);
+inline constexpr int ID_EMPTY_LINES_BUDDY = static_cast<int>(ControlId::EmptyLinesBuddy);
+inline constexpr int ID_GOTO_PREV = static_cast<int>(ControlId::GotoPrev);
+inline constexpr int ID_GOTO_NEXT = static_cast<int>(ControlId::GotoNext);
+inline constexpr int ID_FIGHT_PREV = static_cast<int>(ControlId::FightPrev);
+inline constexpr int ID_FIGHT_NEXT = static_cast<int>(ControlId::FightNext);
+inline constexpr int ID_IMAGE_PREV = static_cast<int>(ControlId::ImagePrev);
+inline constexpr int ID_IMAGE_NEXT = static_cast<int>(ControlId::ImageNext);
+inline constexpr int ID_LUCK_PREV = static_cast<int>(ControlId::LuckPrev);
+inline constexpr int ID_LUCK_NEXT = static_cast<int>(ControlId::LuckNext);
 
 // Posted with wParam 0 and lParam 0.
 enum ProgramMessage : UINT {
@@ -70,4 +71,4 @@ enum PrivateMessage : UINT {
   MSG_STARTUP_PROBLEM = WM_APP + 3,  // a warning to show once the window is drawn
 };
 
-}  // namespace tw::win
+}  // namespace tw::win32

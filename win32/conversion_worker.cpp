@@ -11,7 +11,7 @@
 #include "conversion/guarded_book_job.h"
 #include "win32/control_ids.h"
 
-namespace tw::win {
+namespace tw::win32 {
 
 // What the worker thread shares with the window.
 struct WorkerLink {
@@ -129,4 +129,4 @@ void WaitForAbandonedWorkers(DWORD milliseconds) {
   }
 }
 
-}  // namespace tw::win
+}  // namespace tw::win32

@@ -20,7 +20,7 @@
 
 #include "conversion/book_job.h"
 
-namespace tw::win {
+namespace tw::win32 {
 
 struct WorkerLink;
 
@@ -47,4 +47,4 @@ void AbandonWorker(ConversionWorker& worker);
 
 void WaitForAbandonedWorkers(DWORD milliseconds);
 
-}  // namespace tw::win
+}  // namespace tw::win32

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace tw::win {
+namespace tw::win32 {
 
 std::wstring ChooseRawGamebook(HWND owner, const std::wstring& startFolder) {
   std::vector<wchar_t> file(32768, L'\0');
@@ -45,4 +45,4 @@ bool OpenWithShell(HWND owner, const std::wstring& target) {
   return result > 32;  // the shell's own rule: 32 and below are errors
 }
 
-}  // namespace tw::win
+}  // namespace tw::win32

@@ -8,7 +8,7 @@
 
 #include <string>
 
-namespace tw::win {
+namespace tw::win32 {
 
 // The "Select raw gamebook" dialog: one "Text file" filter (*.txt), the
 // chosen file must exist, the current folder is left as it was.  Empty when
@@ -21,4 +21,4 @@ bool OpenInTextEditor(const std::wstring& path);
 // The shell's "open" verb on an address or a file, in a normal window.
 bool OpenWithShell(HWND owner, const std::wstring& target);
 
-}  // namespace tw::win
+}  // namespace tw::win32

@@ -1,30 +1,27 @@
 // The language list, the five detection words and their unsaved-changes
 // mark: which language is current, when the words count as edited, and the
-// question asked before edited words are used or left.
+// question asked before edited words are used or left (the rules are the
+// window core's, window_core/language_edits.h).
 #include "settings/language_selection.h"
 #include "text/text.h"
 #include "win32/control_ids.h"
-#include "win32/editor_services.h"
+#include "win32/editors/wide_text.h"
 #include "win32/main_window.h"
 #include "win32/message_boxes.h"
-#include "win32/wide_text.h"
 
-namespace tw::win {
+namespace tw::win32 {
 namespace {
 
-constexpr std::string_view kNewEntry = "<new>";
-
-void ClearLanguageDirty(MainWindow& w) {
-  w.languageDirty = false;
-  ::ShowWindow(Control(w, ID_DIRTY_MARK), SW_HIDE);
-  ::EnableWindow(Control(w, ID_SAVE_LANGUAGE), FALSE);
+void ShowDirtyMark(MainWindow& w) {
+  const bool dirty = DirtyMarkVisible(w.edits);
+  ::ShowWindow(Control(w, ID_DIRTY_MARK), dirty ? SW_SHOW : SW_HIDE);
+  ::EnableWindow(Control(w, ID_SAVE_LANGUAGE), dirty);
 }
 
 bool SaveWords(MainWindow& w) {
   std::string error;
   if (SaveLanguageWords(w.env.locations, w.prefs.language, w.pack, &error)) return true;
-  CentredMessageBox(w.hwnd, L"The language could not be saved:\r" + WideFromUtf8(error), kCaption,
-                    MB_ICONWARNING | MB_OK);
+  ProgramBox(w.hwnd, LanguageNotSavedBox(error), MB_ICONWARNING | MB_OK);
   return false;  // the edits stay marked, so they are not lost
 }
 
@@ -56,57 +53,55 @@ std::string SelectedLanguage(const MainWindow& w) {
 }
 
 void ShowLanguagePack(MainWindow& w) {
-  w.fillingControls = true;
+  w.edits.filling = true;
   for (auto [id, word] : {std::pair{ID_SKILL_WORD, &w.pack.skill}, std::pair{ID_STAMINA_WORD, &w.pack.stamina},
                           std::pair{ID_LUCK_WORD, &w.pack.luck}, std::pair{ID_DELIMITERS, &w.pack.pardel},
                           std::pair{ID_LUCK_PHRASE, &w.pack.tyl}}) {
     ::SetWindowTextW(Control(w, id), WideFromProgramText(*word).c_str());
   }
-  w.fillingControls = false;
+  w.edits.filling = false;
 }
 
 void MarkLanguageChanged(MainWindow& w) {
-  if (w.languageDirty || w.fillingControls) return;
-  w.languageDirty = true;
-  ::ShowWindow(Control(w, ID_DIRTY_MARK), SW_SHOW);
-  ::EnableWindow(Control(w, ID_SAVE_LANGUAGE), TRUE);
+  if (NoteWordEdited(w.edits)) ShowDirtyMark(w);
 }
 
 void SaveLanguageChanges(MainWindow& w) {
   CollectWindowSettings(w);
-  if (SaveWords(w)) ClearLanguageDirty(w);
+  if (!SaveWords(w)) return;
+  ClearWordEdits(w.edits);
+  ShowDirtyMark(w);
 }
 
 int ConfirmLanguageChanges(MainWindow& w) {
   CollectWindowSettings(w);
-  if (!w.languageDirty) return 1;
-  const std::wstring text = JoinLines({L"You made some changes to the language", L"strings in the Post-processing section.",
-                                       L"", L"Do you want to save as language \"" +
-                                                WideFromProgramText(w.prefs.language) + L"\" ?"});
-  const int answer = CentredMessageBox(w.hwnd, text, kCaption, MB_ICONQUESTION | MB_YESNOCANCEL);
-  if (answer != IDYES && answer != IDNO) return 2;  // Cancel, or no box at all
-  if (answer == IDYES) {
-    if (!SaveWords(w)) return 2;
-  } else {
+  if (!MustAskAboutLanguage(w.edits)) return 1;
+  const int button = ProgramBox(w.hwnd, LanguageQuestion(w.prefs.language), MB_ICONQUESTION | MB_YESNOCANCEL);
+  LanguageAnswer answer = button == IDYES ? LanguageAnswer::Save
+                          : button == IDNO ? LanguageAnswer::Discard
+                                           : LanguageAnswer::Cancel;  // Cancel, or no box at all
+  if (answer == LanguageAnswer::Save && !SaveWords(w)) answer = LanguageAnswer::Cancel;
+  if (answer == LanguageAnswer::Discard) {
     w.pack = LoadLanguagePack(LanguageFile(w));
     ShowLanguagePack(w);
   }
-  ClearLanguageDirty(w);
-  return 1;
+  const bool goOn = SettleLanguageAnswer(w.edits, answer);
+  ShowDirtyMark(w);
+  return goOn ? 1 : 2;
 }
 
 void SwitchLanguage(MainWindow& w, const std::string& selected) {
   if (selected == w.prefs.language) return;
   SelectLanguageInList(w, w.prefs.language);
   if (ConfirmLanguageChanges(w) == 2) return;
-  if (selected != kNewEntry) {
+  if (selected != kNewLanguageEntry) {
     w.prefs.language = LanguageCodeField(selected);
   } else {
-    SelectLanguageInList(w, std::string(kNewEntry));
+    SelectLanguageInList(w, std::string(kNewLanguageEntry));
     const std::string previous = w.prefs.language;
     w.prefs.language = "--";
-    std::optional<std::string> created = AskNewLanguageCode(w.hwnd, w.env.locations);
-    w.prefs.language = created ? LanguageCodeField(*created) : previous;
+    const std::string created = RunNewLanguageDialog(w.hwnd, w.env.locations);
+    w.prefs.language = created.empty() ? previous : LanguageCodeField(created);
   }
   FillLanguageList(w);
   SelectLanguageInList(w, w.prefs.language);
@@ -114,4 +109,4 @@ void SwitchLanguage(MainWindow& w, const std::string& selected) {
   ShowLanguagePack(w);
 }
 
-}  // namespace tw::win
+}  // namespace tw::win32

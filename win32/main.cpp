@@ -6,13 +6,15 @@
 #include <vector>
 
 #include "text/memory_use.h"
+#include "win32/editors/editors.h"
 #include "win32/main_window.h"
+#include "win32/message_boxes.h"
 
 namespace {
 
 // Keys go to the window's accelerators, then to the dialog manager of the
 // window they were typed in (Tab, Enter, Escape), then to the control.
-void RunMessageLoop(tw::win::MainWindow& window) {
+void RunMessageLoop(tw::win32::MainWindow& window) {
   MSG msg;
   while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
     HWND root = msg.hwnd != nullptr ? ::GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
@@ -35,17 +37,24 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
                                                      ICC_BAR_CLASSES | ICC_STANDARD_CLASSES | ICC_TAB_CLASSES};
   ::InitCommonControlsEx(&controls);
 
-  tw::win::MainWindow window;
-  window.env = tw::win::ProgramEnvironment();
-  std::vector<WORD> dialog = tw::win::MainWindowTemplate();
+  // The editors' secondary windows and boxes are centred as the window's are.
+  tw::win32::SetEditorServices(
+      {[](HWND w, HWND reference) { tw::win32::CentreOnWindow(w, reference); },
+       [](HWND owner, const std::wstring& text, const std::wstring& caption, UINT type) {
+         return tw::win32::CentredMessageBox(owner, text, caption, type);
+       }});
+
+  tw::win32::MainWindow window;
+  window.env = tw::win32::ProgramEnvironment();
+  std::vector<WORD> dialog = tw::win32::MainWindowTemplate();
   HWND hwnd = ::CreateDialogIndirectParamW(instance, reinterpret_cast<DLGTEMPLATE*>(dialog.data()), nullptr,
-                                           tw::win::MainWindowProc, reinterpret_cast<LPARAM>(&window));
+                                           tw::win32::MainWindowProc, reinterpret_cast<LPARAM>(&window));
   if (hwnd != nullptr) {
     ::ShowWindow(hwnd, SW_SHOWNORMAL);
     RunMessageLoop(window);
   }
   // A conversion cut short by the close stops at its next step.
-  tw::win::WaitForAbandonedWorkers(10000);
+  tw::win32::WaitForAbandonedWorkers(10000);
   for (HGDIOBJ object : {static_cast<HGDIOBJ>(window.resultFont), static_cast<HGDIOBJ>(window.whiteBrush),
                          static_cast<HGDIOBJ>(window.previewBrush)}) {
     if (object != nullptr) ::DeleteObject(object);

@@ -26,8 +26,12 @@
 #include "settings/replacement_table.h"
 #include "settings/settings_locations.h"
 #include "win32/conversion_worker.h"
+#include "win32/editors/editors.h"
+#include "window_core/language_edits.h"
+#include "window_core/preview_search.h"
+#include "window_core/window_texts.h"
 
-namespace tw::win {
+namespace tw::win32 {
 
 inline constexpr std::uint32_t kMainWindowSignature = 0x54574D57;  // "TWMW"
 inline constexpr int kClientWidth = 658;
@@ -72,8 +76,8 @@ struct MainWindow {
   Preview preview;
   unsigned previewsAsked = 0;  // a late rebuild of an older preview is dropped
 
-  bool languageDirty = false;
-  bool fillingControls = false;
+  LanguageEdits edits;        // the five word boxes' unsaved edits
+  EditableGrid grid;          // ID_REPLACE_GRID's, for the window's whole life
   bool closing = false;
   bool tocColumns = false;    // the two columns of the table of contents exist
   bool gridColumns = false;   // the two columns of the replacement grid exist
@@ -87,6 +91,7 @@ struct MainWindow {
   ConversionWorker worker;
   std::string runningBookCode;
   bool mapRunning = false;
+  std::vector<BoxLines> startupWarnings;  // told once the window is drawn
 };
 
 // The record of a main window, or null when the window carries none.
@@ -131,11 +136,11 @@ void AbandonConversion(MainWindow& w);
 
 // Navigation.
 void GoToPreviewPosition(MainWindow& w, std::size_t position);
-void JumpToMarker(MainWindow& w, const std::string& mark, bool next);
+void JumpToMarker(MainWindow& w, std::string_view mark, SearchDirection direction);
 void OnTocActivated(MainWindow& w, int row);
 
 // The book's map.
 void WriteBookMap(MainWindow& w);
 void OnBookMapDone(MainWindow& w, LPARAM result);
 
-}  // namespace tw::win
+}  // namespace tw::win32

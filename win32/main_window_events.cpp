@@ -5,30 +5,32 @@
 #include <commctrl.h>
 
 #include <string>
+#include <utility>
 
-#include "conversion/marks.h"
 #include "settings/language_selection.h"
 #include "text/files.h"
 #include "win32/control_ids.h"
 #include "win32/desktop.h"
-#include "win32/editor_services.h"
 #include "win32/main_window.h"
 #include "win32/message_boxes.h"
 #include "win32/tooltips.h"
-#include "win32/wide_text.h"
+#include "win32/editors/wide_text.h"
 #include "win32/window_placement.h"
+#include "window_core/outside_book_message.h"
+#include "window_core/settings_write_test.h"
+#include "window_core/window_texts.h"
 
 #ifndef TALEWRIGHT_SITE_URL
 #define TALEWRIGHT_SITE_URL "https://talewright.example.org/"
 #endif
 
-namespace tw::win {
+namespace tw::win32 {
 namespace {
 
 std::string PlacementPath(const MainWindow& w) { return PlacementFilePath(w.env.locations); }
 
 // A start-up problem is told once the window is drawn, and ends the window.
-void ReportStartupProblem(MainWindow& w, const std::wstring& text) {
+void ReportStartupProblem(MainWindow& w, const BoxLines& lines) {
   MSG pending;
   if (::PeekMessageW(&pending, nullptr, 0, 0, PM_REMOVE)) {
     ::TranslateMessage(&pending);
@@ -37,45 +39,37 @@ void ReportStartupProblem(MainWindow& w, const std::wstring& text) {
     ::Sleep(100);
   }
   ::UpdateWindow(w.hwnd);
-  CentredMessageBox(w.hwnd, text, kCaption, MB_ICONERROR | MB_OK);
+  ProgramBox(w.hwnd, lines, MB_ICONERROR | MB_OK);
   ::DestroyWindow(w.hwnd);
 }
 
-std::wstring MissingLanguageText(const MainWindow& w) {
-  return JoinLines({L"Fatal error - Talewright misses", L"its language files :",
-                    WideFromUtf8(w.env.locations.baseName) + L"_*.ini", L"", L"Please reinstall program from",
-                    w.env.webAddress});
-}
-
-std::wstring SettingsFolderText(const MainWindow& w) {
-  return JoinLines({L"Talewright doesn't have the rights to", L"write in its settings folder...",
-                    WideFromUtf8(w.env.locations.settingsFolder), L"", L"Please give it the right to write there,",
-                    L"or set TEMP to a folder that it can write in."});
-}
-
 void SetTooltips(MainWindow& w) {
-  const std::wstring image = WideFromUtf8(kPreviewImage);
-  SetTooltip(Control(w, ID_GOTO_PREV), L"Previous \">\" Turn to");
-  SetTooltip(Control(w, ID_GOTO_NEXT), L"Next \">\" Turn to");
-  SetTooltip(Control(w, ID_FIGHT_PREV), L"Previous \"^\" Fight");
-  SetTooltip(Control(w, ID_FIGHT_NEXT), L"Next \"^\" Fight");
-  SetTooltip(Control(w, ID_LUCK_PREV), L"Previous \"<\" Test your Luck");
-  SetTooltip(Control(w, ID_LUCK_NEXT), L"Next \"<\" Test your Luck");
-  SetTooltip(Control(w, ID_IMAGE_PREV), L"Previous " + image);
-  SetTooltip(Control(w, ID_IMAGE_NEXT), L"Next " + image);
+  for (const MarkButton& button : MarkButtons()) {
+    SetTooltip(Control(w, static_cast<int>(button.id)), WideFromUtf8(NavigationTooltip(button.id)));
+  }
   if (!w.prefs.input.empty()) SetTooltip(Control(w, ID_INPUT_PATH), WideFromUtf8(w.prefs.input));
-  if (!w.cppText.empty()) {
-    SetTooltip(Control(w, ID_CODE_BOX),
-               L"This is the C++ code : use Ctl+A - Ctl+C to copy it, then paste it with Ctl+V in your Arduino sketch");
+  if (!w.cppText.empty()) SetTooltip(Control(w, ID_CODE_BOX), WideFromUtf8(CodeBoxTooltip()));
+  if (w.toc.size() > 1) SetTooltip(Control(w, ID_TOC_BOX), WideFromUtf8(TocBoxTooltip()));
+  if (!w.ldvBytes.empty()) SetTooltip(Control(w, ID_PREVIEW_BOX), WideFromUtf8(PreviewBoxTooltip()));
+}
+
+// Start-up warnings about the replacement table file, once the window is drawn.
+void WarnAboutTableFile(MainWindow& w) {
+  const std::string path = ReplacementTableFilePath(w.env.locations);
+  if (w.tableUnreadable) w.startupWarnings.push_back(ReplacementTableUnreadableBox(path));
+  if (!w.tableLeftOut.empty()) {
+    std::vector<LeftOutPairText> pairs;
+    for (const LeftOutPair& p : w.tableLeftOut) {
+      pairs.push_back({p.number, p.search, p.replacement, OutsideBookMessage(p.missing)});
+    }
+    w.startupWarnings.push_back(LeftOutPairsBox(path, pairs));
   }
-  if (w.toc.size() > 1) {
-    SetTooltip(Control(w, ID_TOC_BOX),
-               L"This is the table-of-content, double-click a paragraph number to navigate in the book -->");
-  }
-  if (!w.ldvBytes.empty()) {
-    SetTooltip(Control(w, ID_PREVIEW_BOX),
-               L"This is the output LDV, as rendered on your Gamebuino (with the '>^<' markers apparent)");
-  }
+  if (!w.startupWarnings.empty()) ::PostMessageW(w.hwnd, MSG_STARTUP_PROBLEM, 0, 0);
+}
+
+// Every move and row change allowed, every notification ignored.
+std::int32_t ReplaceGridEvents(HWND, std::int32_t, std::int32_t event, std::int32_t, std::int32_t) {
+  return event == GRID_QUERY_MOVE || event == GRID_QUERY_ROW_CHANGE ? 1 : 0;
 }
 
 void Initialise(MainWindow& w) {
@@ -84,7 +78,7 @@ void Initialise(MainWindow& w) {
   // No limit on the text of the hidden raw-text box and of the preview.
   ::SendMessageW(Control(w, ID_RAW_TEXT), EM_SETLIMITTEXT, 0, 0);
   ::SendMessageW(Control(w, ID_PREVIEW_BOX), EM_SETLIMITTEXT, 0, 0);
-  AttachReplaceGrid(w.hwnd, ID_REPLACE_GRID);
+  AttachGrid(w.grid, w.hwnd, ID_REPLACE_GRID, ReplaceGridEvents);
   HWND grid = Control(w, ID_REPLACE_GRID);
   ListView_SetExtendedListViewStyleEx(grid, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES,
                                       LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
@@ -104,8 +98,11 @@ void Initialise(MainWindow& w) {
   // The settings are saved at the close: a folder that cannot take them is
   // said now, before the user's work would be lost.  The current folder is
   // not written to, so it is not tested.
-  EnsureFolder(w.env.locations.settingsFolder);
-  if (!FolderWritable(w.env.locations.settingsFolder)) ::PostMessageW(w.hwnd, MSG_NO_WRITE_RIGHTS, 0, 0);
+  if (!PassesWriteTest(w.env.locations.settingsFolder)) {
+    ::PostMessageW(w.hwnd, MSG_NO_WRITE_RIGHTS, 0, 0);
+    return;
+  }
+  WarnAboutTableFile(w);
 }
 
 void ChooseRawGamebookFile(MainWindow& w) {
@@ -121,34 +118,19 @@ void EditInGameStrings(MainWindow& w) {
   std::string path = LanguageFileToWrite(w.env.locations, w.prefs.language);
   if (path.empty()) path = LanguageFileToRead(w.env.locations, w.prefs.language);
   if (!OpenInTextEditor(WideFromUtf8(path))) {
-    CentredMessageBox(w.hwnd, JoinLines({L"Talewright could not open a text editor on", WideFromUtf8(path)}), kCaption,
-                      MB_ICONWARNING | MB_OK);
+    ProgramBox(w.hwnd, TextEditorFailedBox(path), MB_ICONWARNING | MB_OK);
   }
 }
 
 void OpenWebAddress(MainWindow& w) {
   if (!OpenWithShell(w.hwnd, w.env.webAddress)) {
-    CentredMessageBox(w.hwnd, JoinLines({L"Talewright could not open the web address", w.env.webAddress}), kCaption,
-                      MB_ICONWARNING | MB_OK);
+    ProgramBox(w.hwnd, WebAddressFailedBox(Utf8FromWide(w.env.webAddress)), MB_ICONWARNING | MB_OK);
   }
 }
 
 int FirstSelectedRow(HWND list) {
   return static_cast<int>(::SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
 }
-
-struct MarkButton {
-  int id;
-  std::string_view mark;
-  bool next;
-};
-
-const std::string_view kGoto(&kGotoMark, 1), kFight(&kFightMark, 1), kLuck(&kLuckMark, 1);
-const MarkButton kMarkButtons[] = {
-    {ID_GOTO_PREV, kGoto, false},  {ID_GOTO_NEXT, kGoto, true},  {ID_FIGHT_PREV, kFight, false},
-    {ID_FIGHT_NEXT, kFight, true}, {ID_LUCK_PREV, kLuck, false}, {ID_LUCK_NEXT, kLuck, true},
-    {ID_IMAGE_PREV, kPreviewImage, false}, {ID_IMAGE_NEXT, kPreviewImage, true},
-};
 
 void OnCommand(MainWindow& w, int id, int code) {
   const bool click = code == BN_CLICKED, clickOrCommand = code == 0 || code == 1;
@@ -184,7 +166,7 @@ void OnCommand(MainWindow& w, int id, int code) {
       if (clickOrCommand) ChooseRawGamebookFile(w);
       return;
     case ID_HELP:
-      if (click) ShowHelpWindow(w.hwnd, w.env.locations);
+      if (click) ShowHelp(w.hwnd, w.env.locations.baseName);
       return;
     case ID_EMPTY_LINES_BUDDY:
       if (code == EN_CHANGE) OnEmptyLinesChanged(w);
@@ -200,8 +182,8 @@ void OnCommand(MainWindow& w, int id, int code) {
     default:
       break;
   }
-  for (const MarkButton& b : kMarkButtons) {
-    if (b.id == id && click) JumpToMarker(w, std::string(b.mark), b.next);
+  for (const MarkButton& b : MarkButtons()) {
+    if (static_cast<int>(b.id) == id && click) JumpToMarker(w, b.mark, b.direction);
   }
 }
 
@@ -276,9 +258,9 @@ INT_PTR CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
   MainWindow* w = WindowRecord(window);
   if (w == nullptr) return FALSE;
   if (message == WM_SYSCOMMAND) SaveWindowPlacement(window, PlacementPath(*w));
-  INT_PTR result = 0;
-  if (GridHandleMessage(window, message, wParam, lParam, result)) {
-    ::SetWindowLongPtrW(window, DWLP_MSGRESULT, result);
+  const NotifyOutcome grid = GridHandleNotify(window, message, wParam, lParam);
+  if (grid.handled) {
+    ::SetWindowLongPtrW(window, DWLP_MSGRESULT, grid.result);
     return TRUE;
   }
   switch (message) {
@@ -336,10 +318,13 @@ INT_PTR CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       OnBookMapDone(*w, lParam);
       return TRUE;
     case MSG_NO_LANGUAGE_FILES:
-      ReportStartupProblem(*w, MissingLanguageText(*w));
+      ReportStartupProblem(*w, MissingLanguageFilesBox(w->env.locations.baseName, Utf8FromWide(w->env.webAddress)));
       return TRUE;
     case MSG_NO_WRITE_RIGHTS:
-      ReportStartupProblem(*w, SettingsFolderText(*w));
+      ReportStartupProblem(*w, SettingsFolderNotWritableBox(w->env.locations.settingsFolder));
+      return TRUE;
+    case MSG_STARTUP_PROBLEM:
+      for (const BoxLines& lines : std::exchange(w->startupWarnings, {})) ProgramBox(window, lines, MB_ICONWARNING | MB_OK);
       return TRUE;
     case WM_DESTROY:
       OnDestroy(*w);
@@ -349,4 +334,4 @@ INT_PTR CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
   }
 }
 
-}  // namespace tw::win
+}  // namespace tw::win32

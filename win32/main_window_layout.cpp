@@ -12,9 +12,10 @@
 #include "text/version.h"
 #include "win32/control_ids.h"
 #include "win32/main_window.h"
-#include "win32/wide_text.h"
+#include "window_core/window_texts.h"
+#include "win32/editors/wide_text.h"
 
-namespace tw::win {
+namespace tw::win32 {
 namespace {
 
 constexpr DWORD kTextBox = ES_AUTOHSCROLL | WS_TABSTOP;
@@ -187,7 +188,7 @@ void FillLanguageList(MainWindow& w) {
   for (const std::string& code : codes) {
     ::SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(WideFromProgramText(code).c_str()));
   }
-  ::SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"<new>"));
+  ::SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(WideFromUtf8(kNewLanguageEntry).c_str()));
   ::SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
 }
 
@@ -227,4 +228,4 @@ void BuildControls(MainWindow& w) {
   w.previewBrush = ::CreateSolidBrush(RGB(218, 255, 170));
 }
 
-}  // namespace tw::win
+}  // namespace tw::win32

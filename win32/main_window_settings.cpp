@@ -10,12 +10,13 @@
 #include "text/files.h"
 #include "text/text.h"
 #include "win32/control_ids.h"
-#include "win32/editor_services.h"
 #include "win32/main_window.h"
 #include "win32/message_boxes.h"
-#include "win32/wide_text.h"
+#include "window_core/toc_navigation.h"
+#include "window_core/window_texts.h"
+#include "win32/editors/wide_text.h"
 
-namespace tw::win {
+namespace tw::win32 {
 namespace {
 
 std::wstring ControlText(HWND control) {
@@ -28,22 +29,6 @@ std::string ProgramTextOf(const MainWindow& w, int id) { return ProgramTextFromW
 
 void SetText(const MainWindow& w, int id, std::string_view programText) {
   ::SetWindowTextW(Control(w, id), WideFromProgramText(programText).c_str());
-}
-
-std::wstring ListCell(HWND list, int row, int column) {
-  std::wstring cell(1024, L'\0');
-  for (;;) {
-    LVITEMW item{};
-    item.iSubItem = column;
-    item.pszText = cell.data();
-    item.cchTextMax = static_cast<int>(cell.size());
-    const auto n = static_cast<std::size_t>(::SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item)));
-    if (n + 1 < cell.size()) {
-      cell.resize(n);
-      return cell;
-    }
-    cell.assign(cell.size() * 2, L'\0');  // the text may have been cut short
-  }
 }
 
 void AddColumn(HWND list, int index, int width, const wchar_t* header) {
@@ -85,7 +70,7 @@ void ShowTableOfContents(MainWindow& w) {
       w.tocColumns = true;
     }
     for (std::size_t i = 0; i + 1 < w.toc.size(); ++i) {
-      AddRow(toc, static_cast<int>(i), WideFromUtf8(NumberText(static_cast<std::int64_t>(i))),
+      AddRow(toc, static_cast<int>(i), WideFromUtf8(TocRowNumber(static_cast<std::int64_t>(i))),
              WideFromUtf8(NumberText(w.toc[i])));
     }
   }
@@ -130,6 +115,7 @@ void ShowPreview(MainWindow& w) {
 }
 
 void ShowReplacementTable(MainWindow& w) {
+  CloseCellEditor(w.grid);  // its row is about to go
   HWND grid = Control(w, ID_REPLACE_GRID);
   ::SendMessageW(grid, LVM_DELETEALLITEMS, 0, 0);
   if (!w.gridColumns) {
@@ -173,10 +159,7 @@ void SaveSettings(MainWindow& w) {
     const bool same = FileExists(file) && LoadLanguagePack(file) == w.pack;
     if (!same && !SaveLanguageWords(loc, w.prefs.language, w.pack, &error)) failures.push_back(error);
   }
-  if (failures.empty()) return;
-  std::wstring text = L"Talewright could not save its settings:";
-  for (const std::string& failure : failures) text += L"\r" + WideFromUtf8(failure);
-  CentredMessageBox(w.hwnd, text, kCaption, MB_ICONWARNING | MB_OK);
+  if (!failures.empty()) ProgramBox(w.hwnd, SettingsNotSavedBox(failures), MB_ICONWARNING | MB_OK);
 }
 
 void RefreshWindow(MainWindow& w) {
@@ -222,13 +205,14 @@ void CollectWindowSettings(MainWindow& w) {
   w.pack.pardel = ProgramTextOf(w, ID_DELIMITERS);
   w.pack.tyl = ProgramTextOf(w, ID_LUCK_PHRASE);
   w.prefs.language = LanguageCodeField(SelectedLanguage(w));
-  CommitGridEdit(w.hwnd);  // a text still being typed counts
+  CommitCellEditor(w.grid);  // a text still being typed counts
   HWND grid = Control(w, ID_REPLACE_GRID);
   const int rows = static_cast<int>(::SendMessageW(grid, LVM_GETITEMCOUNT, 0, 0));
   if (rows > 0) {
     ReplacementTable table;
-    for (int r = 0; r < rows; ++r) {
-      table.push_back({ProgramTextFromWide(ListCell(grid, r, 0)), ProgramTextFromWide(ListCell(grid, r, 1))});
+    for (int r = 1; r <= rows; ++r) {
+      auto cell = [&](int c) { return ProgramTextFromWide(ReadCell(w.hwnd, ID_REPLACE_GRID, r, c)); };
+      table.push_back({cell(1), cell(2)});
     }
     w.table = std::move(table);
   }
@@ -261,4 +245,4 @@ void OnEmptyLinesChanged(MainWindow& w) {
   SetText(w, ID_EMPTY_LINES, NumberText(w.prefs.emptylines));
 }
 
-}  // namespace tw::win
+}  // namespace tw::win32

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <vector>
 
-namespace tw::win {
+#include "win32/editors/wide_text.h"
+
+namespace tw::win32 {
 namespace {
 
 // The owner of the box being opened and the hook that will centre it.
@@ -42,12 +44,23 @@ void CentreOnWindow(HWND window, HWND reference) {
   ::SetWindowPos(window, HWND_TOP, x, y, 0, 0, SWP_NOSIZE);
 }
 
-int CentredMessageBox(HWND owner, const std::wstring& text, const wchar_t* caption, UINT type) {
+const std::wstring& Caption() {
+  static const std::wstring caption = WideFromUtf8(kBoxCaption);
+  return caption;
+}
+
+std::wstring BoxText(const BoxLines& lines) { return WideFromUtf8(JoinBoxLines(lines)); }
+
+int CentredMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT type) {
   centringOwner = owner;
   if (centringHook == nullptr) {
     centringHook = ::SetWindowsHookExW(WH_CBT, CentreBoxHook, nullptr, ::GetCurrentThreadId());
   }
-  return ::MessageBoxW(owner, text.c_str(), caption, type);
+  return ::MessageBoxW(owner, text.c_str(), caption.c_str(), type);
+}
+
+int ProgramBox(HWND owner, const BoxLines& lines, UINT type) {
+  return CentredMessageBox(owner, BoxText(lines), Caption(), type);
 }
 
 // ------------------------------------------------------------------ notice
@@ -83,12 +96,13 @@ std::vector<WORD> NoticeTemplate() {
 
 }  // namespace
 
-HWND ShowCentredNotice(HWND owner, const std::wstring& text, const wchar_t* caption, UINT type) {
+HWND ShowCentredNotice(HWND owner, const BoxLines& lines, UINT type) {
+  const std::wstring text = BoxText(lines);
   std::vector<WORD> dialog = NoticeTemplate();
   HWND box = ::CreateDialogIndirectParamW(::GetModuleHandleW(nullptr), reinterpret_cast<DLGTEMPLATE*>(dialog.data()),
                                           owner, NoticeProc, 0);
   if (box == nullptr) return nullptr;
-  ::SetWindowTextW(box, caption);
+  ::SetWindowTextW(box, Caption().c_str());
 
   static HFONT font = [] {  // the system's message font, made once for the process
     NONCLIENTMETRICSW metrics{};
@@ -143,4 +157,4 @@ HWND ShowCentredNotice(HWND owner, const std::wstring& text, const wchar_t* capt
   return box;
 }
 
-}  // namespace tw::win
+}  // namespace tw::win32

@@ -13,19 +13,28 @@
 
 #include <string>
 
-namespace tw::win {
+#include "window_core/window_texts.h"
 
-inline constexpr const wchar_t* kCaption = L"Talewright";
+namespace tw::win32 {
+
+// The program's caption, "Talewright".
+const std::wstring& Caption();
+
+// The lines of a box joined by the single CR the program writes.
+std::wstring BoxText(const BoxLines& lines);
 
 // The button pressed (IDOK, IDYES, IDNO, IDCANCEL, ...), 0 when the box could
 // not be shown.
-int CentredMessageBox(HWND owner, const std::wstring& text, const wchar_t* caption, UINT type);
+int CentredMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT type);
 
-// A box with the icon of `type` (MB_ICONINFORMATION or MB_ICONWARNING), the
-// text and an OK button, owned by `owner` without disabling it.  Returns it;
+// A centred box of the program: its caption, the lines as its text.
+int ProgramBox(HWND owner, const BoxLines& lines, UINT type);
+
+// A box with the program's caption, the icon of `type` (MB_ICONINFORMATION
+// or MB_ICONWARNING), the lines and an OK button, owned by `owner` without disabling it.  Returns it;
 // it destroys itself on OK, Escape or its close button.  Its text is the
 // static control of id 0xFFFF, as in a standard box.
-HWND ShowCentredNotice(HWND owner, const std::wstring& text, const wchar_t* caption, UINT type);
+HWND ShowCentredNotice(HWND owner, const BoxLines& lines, UINT type);
 
 // Gives `window` the program icon and centres it on `reference` (its owner
 // when null), outer rectangles compared, not clamped to the screen.
@@ -34,4 +43,4 @@ void CentreOnWindow(HWND window, HWND reference = nullptr);
 // The program icon at the standard size (shared; never destroyed).
 HICON ProgramIcon(int size);
 
-}  // namespace tw::win
+}  // namespace tw::win32

@@ -5,9 +5,10 @@
 
 #include "win32/control_ids.h"
 #include "win32/main_window.h"
-#include "window/preview_positions.h"
+#include "window_core/preview_search.h"
+#include "window_core/toc_navigation.h"
 
-namespace tw::win {
+namespace tw::win32 {
 namespace {
 
 void PlaceCaret(HWND box, std::size_t position) {
@@ -27,12 +28,11 @@ void GoToPreviewPosition(MainWindow& w, std::size_t position) {
   ::SetFocus(box);
 }
 
-void JumpToMarker(MainWindow& w, const std::string& mark, bool next) {
+void JumpToMarker(MainWindow& w, std::string_view mark, SearchDirection direction) {
   HWND box = Control(w, ID_PREVIEW_BOX);
   DWORD start = 0;
   ::SendMessageW(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
-  const std::size_t found =
-      ui::FindMark(w.preview.text, mark, start, next ? ui::SearchDirection::Next : ui::SearchDirection::Previous);
+  const std::size_t found = FindMark(w.preview.text, mark, start, direction);
   if (found == std::string::npos) {
     ::MessageBeep(MB_ICONEXCLAMATION);
     ::SetFocus(box);
@@ -42,8 +42,7 @@ void JumpToMarker(MainWindow& w, const std::string& mark, bool next) {
 }
 
 void OnTocActivated(MainWindow& w, int row) {
-  if (row < 0 || static_cast<std::size_t>(row) >= w.preview.offsets.size()) return;
-  GoToPreviewPosition(w, static_cast<std::size_t>(w.preview.offsets[static_cast<std::size_t>(row)]));
+  if (std::optional<std::size_t> position = TocRowPosition(w.preview.offsets, row)) GoToPreviewPosition(w, *position);
 }
 
-}  // namespace tw::win
+}  // namespace tw::win32

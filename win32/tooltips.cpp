@@ -3,10 +3,12 @@
 #include <windows.h>
 #include <commctrl.h>
 
-namespace tw::win {
+#include "win32/editors/wide_text.h"
+#include "window_core/tooltip_text.h"
+
+namespace tw::win32 {
 namespace {
 
-constexpr int kMaxTipWidth = 300;
 HWND tooltipWindow = nullptr;
 
 }  // namespace
@@ -17,16 +19,20 @@ HWND GetTooltipWindow(HWND owner) {
   if (owner == nullptr) return nullptr;
   tooltipWindow = ::CreateWindowExW(0, TOOLTIPS_CLASSW, L"", WS_POPUP | TTS_ALWAYSTIP | TTS_BALLOON, 0, 0, 0, 0, owner,
                                     nullptr, ::GetModuleHandleW(nullptr), nullptr);
-  if (tooltipWindow != nullptr) ::SendMessageW(tooltipWindow, TTM_SETMAXTIPWIDTH, 0, kMaxTipWidth);
+  if (tooltipWindow != nullptr) ::SendMessageW(tooltipWindow, TTM_SETMAXTIPWIDTH, 0, kMaxTooltipWidth);
   return tooltipWindow;
 }
 
 LRESULT SetTooltip(HWND control, const std::wstring& text) {
   HWND tips = GetTooltipWindow(::GetParent(control));
   if (tips == nullptr) return 0;
-  std::wstring shown = text;
-  for (wchar_t& c : shown) {
-    if (c == L'|') c = L'\r';
+  // The system wraps a line wider than the tooltip's maximum width itself.
+  std::wstring shown;
+  bool first = true;
+  for (const std::string& line : LayOutTooltip(Utf8FromWide(text), [](std::string_view) { return 0; }).lines) {
+    if (!first) shown += L"\r\n";
+    shown += WideFromUtf8(line);
+    first = false;
   }
   TOOLINFOW tool{};
   tool.cbSize = sizeof tool;
@@ -41,4 +47,4 @@ LRESULT SetTooltip(HWND control, const std::wstring& text) {
   return ::SendMessageW(tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
-}  // namespace tw::win
+}  // namespace tw::win32

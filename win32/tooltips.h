@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace tw::win {
+namespace tw::win32 {
 
 // The tooltip window; made on the first call, owned by `owner` (the active
 // window when null).  Null when there is no window to own it yet.
@@ -17,4 +17,4 @@ HWND GetTooltipWindow(HWND owner);
 // replacing the one it had.  Non-zero when the tool was added.
 LRESULT SetTooltip(HWND control, const std::wstring& text);
 
-}  // namespace tw::win
+}  // namespace tw::win32

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace tw::win {
+namespace tw::win32 {
 
 // Writes the outer top-left corner unless the window is minimised; the
 // folder is made when missing.  False when the file could not be written.
@@ -15,4 +15,4 @@ bool SaveWindowPlacement(HWND window, const std::string& path);
 // Moves the window there, size and Z-order kept, when the file exists.
 void RestoreWindowPlacement(HWND window, const std::string& path);
 
-}  // namespace tw::win
+}  // namespace tw::win32
