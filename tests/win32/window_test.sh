@@ -7,10 +7,10 @@
 # command line program writes for the same settings, and the preferences and
 # the window's place must have been written at the close.
 #
-#   tests/win32/window_test.sh BUILD_DIR [SCREENSHOT.png]
+#   tests/win32_editors/run_on_virtual_display.sh tests/win32/window_test.sh BUILD_DIR [SCREENSHOT.png]
 #
-# Needs Xvfb, openbox and Wine (scripts/install-deps windows); WINEPREFIX
-# and a running wineserver come from scripts/build-windows.
+# Runs on the display it is given (a virtual one of its own, as above), with
+# Wine from scripts/install-deps windows; ctest gives it WINEPREFIX.
 set -euo pipefail
 build="$(cd "$1" && pwd)"
 shot="${2:-}"
@@ -19,25 +19,7 @@ bin="$build/bin"
 work="$build/win32-window-test"
 fail() { echo "window test: $*" >&2; exit 1; }
 
-# A display of our own: the first free number from 200 up.
-display=""
-for n in $(seq 200 299); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display="$n"; break; fi
-done
-[ -n "$display" ] || fail "no free X display between 200 and 299"
-Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-cleanup() {
-  [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
-  wait 2>/dev/null || true
-}
-trap cleanup EXIT
-export DISPLAY=":$display"
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.05; done
-[ -e "/tmp/.X11-unix/X$display" ] || fail "Xvfb did not start on :$display"
-openbox >/dev/null 2>&1 &
-wm=$!
+[ -n "${DISPLAY:-}" ] || fail "no display: run me through tests/win32_editors/run_on_virtual_display.sh"
 
 # Fresh settings that point at the sample book.
 rm -rf "$work"
