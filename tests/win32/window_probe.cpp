@@ -9,7 +9,8 @@
 //   window_probe PROGRAM TEMP LOCALAPPDATA BOOKCODE [HOLDFILE]
 //
 // With HOLDFILE the probe writes HOLDFILE.ready once the results are shown
-// and waits until HOLDFILE exists (a screenshot is taken meanwhile).
+// and the summary closed, and waits until HOLDFILE exists (a screenshot is
+// taken meanwhile).
 #include <windows.h>
 
 #include <cstdio>
@@ -188,6 +189,8 @@ int wmain(int argc, wchar_t** argv) {
   Check(::IsWindowEnabled(window) != 0, L"the summary box holds the window");
   Check(Text(::GetDlgItem(window, 1018)) == L"Ready", L"the status line does not say Ready after the conversion");
 
+  ::PostMessageW(summary, WM_COMMAND, IDOK, 0);
+  WaitFor([summary, window] { return ::IsWindow(summary) ? nullptr : window; }, 10000, L"the summary box to close");
   if (!hold.empty()) {
     HANDLE ready = ::CreateFileW((hold + L".ready").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ::CloseHandle(ready);
@@ -195,8 +198,6 @@ int wmain(int argc, wchar_t** argv) {
             60000, L"the screenshot");
   }
 
-  ::PostMessageW(summary, WM_COMMAND, IDOK, 0);
-  WaitFor([summary, window] { return ::IsWindow(summary) ? nullptr : window; }, 10000, L"the summary box to close");
 
   // Closed from its system menu, as the close button does.
   ::PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);

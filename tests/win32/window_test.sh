@@ -40,12 +40,9 @@ probe=$!
 if [ -n "$shot" ]; then
   for _ in $(seq 600); do [ -e "$work/hold.ready" ] && break; kill -0 "$probe" 2>/dev/null || break; sleep 0.1; done
   if [ -e "$work/hold.ready" ]; then
-    import -window root "$work/screen.png"
-    # The window alone, by its place on the screen.
-    geometry="$(xdotool search --name '^Talewright v0.3$' getwindowgeometry --shell 2>/dev/null | tail -n +2)" || true
-    eval "$geometry"
-    convert "$work/screen.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$shot" 2>/dev/null ||
-      cp "$work/screen.png" "$shot"
+    # The window with its frame; the whole screen when it cannot be found.
+    id="$(xdotool search --name '^Talewright v0.3$' 2>/dev/null | head -n 1)" || true
+    if [ -n "$id" ]; then import -window "$id" -frame "$shot"; else import -window root "$shot"; fi
     touch "$work/hold"
   fi
 fi
