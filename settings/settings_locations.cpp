@@ -1,6 +1,7 @@
 #include "settings/settings_locations.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #ifndef _WIN32
 #include <pwd.h>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "settings/language_file.h"
+#include "text/codepage.h"
 #include "text/files.h"
 
 namespace tw {
@@ -19,6 +21,24 @@ std::string WithSeparator(std::string folder) {
   return folder;
 }
 
+#ifdef _WIN32
+// The variable as UTF-8, whatever the ANSI code page: a user named
+// "Élodie" has an accent in every folder of hers.
+std::string Variable(const char* name) {
+  std::wstring wideName(name, name + std::strlen(name));
+  const wchar_t* value = ::_wgetenv(wideName.c_str());
+  if (value == nullptr) return {};
+  std::u32string characters;
+  for (const wchar_t* c = value; *c; ++c) {
+    char32_t unit = static_cast<char16_t>(*c);
+    if (unit >= 0xD800 && unit < 0xDC00 && c[1] >= 0xDC00 && c[1] < 0xE000) {
+      unit = 0x10000 + ((unit - 0xD800) << 10) + (static_cast<char16_t>(*++c) - 0xDC00);
+    }
+    characters += unit;
+  }
+  return WideToUtf8(characters);
+}
+#else
 std::string Variable(const char* name) {
   const char* value = std::getenv(name);
   return value ? std::string(value) : std::string();
@@ -33,9 +53,6 @@ std::string XdgFolder(const char* name) {
 std::string HomeFolder() {
   std::string home = Variable("HOME");
   if (!home.empty()) return WithSeparator(home);
-#ifdef _WIN32
-  return WithSeparator(Variable("USERPROFILE"));
-#else
   long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
   std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
   passwd entry;
@@ -45,8 +62,8 @@ std::string HomeFolder() {
     return WithSeparator(found->pw_dir);
   }
   return {};
-#endif
 }
+#endif
 
 }  // namespace
 
@@ -54,6 +71,20 @@ SettingsLocations LocationsFromEnvironment(const std::string& executablePath) {
   SettingsLocations locations;
   locations.baseName = BaseName(executablePath);
   locations.programFolder = WithSeparator(OutputFolder(executablePath));
+#ifdef _WIN32
+  // The user's local application data, else its usual place in the
+  // profile, else the program's folder; TEMP, else TMP, else that folder.
+  std::string local = Variable("LOCALAPPDATA");
+  std::string profile = Variable("USERPROFILE");
+  locations.dataFolder = !local.empty()     ? WithSeparator(local)
+                         : !profile.empty() ? WithSeparator(profile) + "AppData\\Local\\"
+                                            : locations.programFolder;
+  std::string temp = Variable("TEMP");
+  if (temp.empty()) temp = Variable("TMP");
+  locations.settingsFolder = !temp.empty() ? WithSeparator(temp) : locations.dataFolder;
+  locations.userLanguageFolder = locations.dataFolder + locations.baseName + kPathSeparator;
+  return locations;
+#else
 
   const std::string home = HomeFolder();
   const std::string userBase = home.empty() ? locations.programFolder : home;
@@ -69,6 +100,7 @@ SettingsLocations LocationsFromEnvironment(const std::string& executablePath) {
   locations.dataFolder = !data.empty() ? data : home.empty() ? userBase : userBase + ".local/share/";
   locations.userLanguageFolder = locations.dataFolder + locations.baseName + kPathSeparator;
   return locations;
+#endif
 }
 
 SettingsLocations WindowLocations(const std::string& programFolder) {

@@ -8,7 +8,12 @@
 // beside the executable; when that folder cannot be written, the user's own
 // copies live in userLanguageFolder (see language_selection.h).
 //
-// Every folder ends with "/".  Paths are file-system byte strings (UTF-8).
+// On Windows the data folder is the user's local application data
+// (%LOCALAPPDATA%, else %USERPROFILE%\AppData\Local), and without TEMP or
+// TMP the settings go there too; variables are read as UTF-16, so folders
+// with any characters work.
+//
+// Every folder ends with the platform's separator.  Paths are file-system byte strings (UTF-8).
 // LocationsFromEnvironment reads the environment, so call it from the main
 // thread, before other threads might change the environment; the other
 // functions may be called from any thread.
@@ -21,8 +26,8 @@ namespace tw {
 struct SettingsLocations {
   std::string baseName;            // the executable's base name; names every settings file
   std::string programFolder;       // the shipped language files, with its trailing "/"
-  std::string settingsFolder;      // .cfg and .rpl: $TEMP, else $XDG_CONFIG_HOME, else ~/.config (trailing "/")
-  std::string dataFolder;          // .pos: $XDG_DATA_HOME, else ~/.local/share (trailing "/")
+  std::string settingsFolder;      // .cfg and .rpl: $TEMP, else $XDG_CONFIG_HOME, else ~/.config (Windows: %TEMP%)
+  std::string dataFolder;          // .pos: $XDG_DATA_HOME, else ~/.local/share (Windows: %LOCALAPPDATA%)
   std::string userLanguageFolder;  // dataFolder + baseName + "/"
 };
 

@@ -3,21 +3,36 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
 #include "tests/test_folder.h"
+#include "text/codepage.h"
 #include "text/files.h"
 
 namespace tw {
 namespace {
 
 #ifdef _WIN32
-// The C runtime's names; an empty value removes the variable.
-int setenv(const char* name, const char* value, int) { return _putenv_s(name, value); }
-int unsetenv(const char* name) { return _putenv_s(name, ""); }
+// Through the wide environment, which the program reads; an empty value
+// removes the variable.
+std::wstring WideName(const char* text) { return std::wstring(text, text + std::strlen(text)); }
+std::wstring WideValue(const char* utf8) {
+  std::wstring wide;
+  for (char32_t c : Utf8ToWide(utf8)) {
+    if (c >= 0x10000) {
+      wide += static_cast<wchar_t>(0xD800 + ((c - 0x10000) >> 10));
+      wide += static_cast<wchar_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else {
+      wide += static_cast<wchar_t>(c);
+    }
+  }
+  return wide;
+}
+int setenv(const char* name, const char* value, int) { return _wputenv_s(WideName(name).c_str(), WideValue(value).c_str()); }
+int unsetenv(const char* name) { return _wputenv_s(WideName(name).c_str(), L""); }
 
-// These folders follow the Linux desktop's rules, for the window, which is
-// not built for Windows.
+// These cases follow the Linux desktop's rules; Windows has its own below.
 #define SKIP_ON_WINDOWS() GTEST_SKIP() << "the settings folders follow the Linux desktop's rules"
 #else
 #define SKIP_ON_WINDOWS() (void)0
@@ -107,6 +122,43 @@ TEST(SettingsLocations, FilesFollowTheExecutableName) {
   EXPECT_EQ(PlacementFilePath(l), "/d/renamed.pos");
   EXPECT_EQ(l.userLanguageFolder, "/d/renamed/");
 }
+
+#ifdef _WIN32
+struct WindowsCase {
+  const char* name;
+  std::optional<std::string> temp, tmp, localAppData, userProfile;
+  std::string settingsFolder, dataFolder;
+};
+
+TEST(SettingsLocations, WindowsFoldersFromEnvironment) {
+  const WindowsCase cases[] = {
+      {"TEMP and LOCALAPPDATA", "C:\\T", "C:\\X", "C:\\L\\", "C:\\U", "C:\\T\\", "C:\\L\\"},
+      {"TMP without TEMP", std::nullopt, "C:\\X", "C:\\L", "C:\\U", "C:\\X\\", "C:\\L\\"},
+      {"the profile's local data", "C:\\T", std::nullopt, std::nullopt, "C:\\U", "C:\\T\\", "C:\\U\\AppData\\Local\\"},
+      {"no temporary folder: the data folder", std::nullopt, std::nullopt, "C:\\L", "C:\\U", "C:\\L\\", "C:\\L\\"},
+      {"nothing at all: the program's folder", std::nullopt, std::nullopt, std::nullopt, std::nullopt, "C:\\P\\",
+       "C:\\P\\"},
+      // UTF-8 in the test, UTF-16 in the environment: the accent comes through.
+      {"a folder with an accent", "C:\\Users\\\xc3\x89lodie\\Temp", std::nullopt, "C:\\Users\\\xc3\x89lodie\\AppData\\Local",
+       std::nullopt, "C:\\Users\\\xc3\x89lodie\\Temp\\", "C:\\Users\\\xc3\x89lodie\\AppData\\Local\\"},
+  };
+  for (const WindowsCase& c : cases) {
+    EnvironmentOverride env;
+    env.Set("TEMP", c.temp);
+    env.Set("TMP", c.tmp);
+    env.Set("LOCALAPPDATA", c.localAppData);
+    env.Set("USERPROFILE", c.userProfile);
+    SettingsLocations l = LocationsFromEnvironment("C:\\P\\talewright.exe");
+    EXPECT_EQ(l.baseName, "talewright") << c.name;
+    EXPECT_EQ(l.programFolder, "C:\\P\\") << c.name;
+    EXPECT_EQ(l.settingsFolder, c.settingsFolder) << c.name;
+    EXPECT_EQ(l.dataFolder, c.dataFolder) << c.name;
+    EXPECT_EQ(l.userLanguageFolder, c.dataFolder + "talewright\\") << c.name;
+    EXPECT_EQ(PlacementFilePath(l), c.dataFolder + "talewright.pos") << c.name;
+    EXPECT_EQ(PreferencesFilePath(l), c.settingsFolder + "talewright.cfg") << c.name;
+  }
+}
+#endif
 
 TEST(SettingsLocations, EnsureFolder) {
   TestFolder dir;

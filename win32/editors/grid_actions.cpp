@@ -1,0 +1,94 @@
+// The grid's actions: moves, pages, the large editor, row insertion and
+// deletion, each ending in the move of the cell editor.
+#include <windows.h>
+// After windows.h, which it builds on.
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "win32/editors/editors.h"
+#include "win32/editors/grid_internal.h"
+
+namespace tw::win32 {
+
+void GridAction(EditableGrid& grid, GridActionKind action) {
+  HWND list = grid.list;
+  if (list == nullptr) return;
+  int r = grid.row;
+  int c = grid.column;
+  int rows = RowCount(grid);
+  int columns = ColumnCount(grid);
+  if (columns == 0) return;
+  auto page = [list] { return static_cast<int>(SendMessageW(list, LVM_GETCOUNTPERPAGE, 0, 0)); };
+
+  switch (action) {
+    case GridActionKind::NextRow:
+      if (r < rows) ++r;
+      break;
+    case GridActionKind::PrevRow:
+      if (r > 1) --r;
+      break;
+    case GridActionKind::NextColumn:
+      if (c < columns) ++c;
+      break;
+    case GridActionKind::PrevColumn:
+      if (c > 1) --c;
+      break;
+    case GridActionKind::PageDown:
+      r = std::min(r + page(), rows);
+      break;
+    case GridActionKind::PageUp:
+      r = std::max(r - page(), 1);
+      break;
+    case GridActionKind::FirstColumn:
+      c = 1;
+      break;
+    case GridActionKind::LastColumn:
+      c = columns;
+      break;
+    case GridActionKind::Cancel:
+      CloseCellEditor(grid);
+      return;
+    case GridActionKind::LargeEditor:
+      CommitAndCloseCellEditor(grid);
+      OpenLargeEditor(grid);
+      return;
+    case GridActionKind::InsertRow: {
+      CommitAndCloseCellEditor(grid);
+      if (rows == 0) r = 1;
+      if (!GridAllows(grid, GRID_QUERY_ROW_CHANGE, r, 0)) return;
+      // Position 0 names no row: nothing is inserted before a cell has been current.
+      if (r >= 1 && r <= rows + 1) {
+        LVITEMW item{};
+        item.mask = LVIF_TEXT;
+        item.iItem = r - 1;
+        item.pszText = const_cast<wchar_t*>(L"");
+        SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+        SendGridEvent(grid, GRID_ROW_INSERTED, r, 0);
+      }
+      c = 1;
+      if (!GridAllows(grid, GRID_QUERY_MOVE, r, 1)) return;
+      break;
+    }
+    case GridActionKind::DeleteRow:
+      if (rows == 0) return;
+      CloseCellEditor(grid);  // a text being typed is dropped
+      if (!GridAllows(grid, GRID_QUERY_ROW_CHANGE, r, 0)) return;
+      if (r >= 1 && r <= rows) {
+        SendMessageW(list, LVM_DELETEITEM, static_cast<WPARAM>(r - 1), 0);
+        --rows;
+      }
+      if (r > rows) r = rows;
+      if (r == 0) return;
+      break;
+  }
+
+  // The move, also when the cell stays the same.
+  CommitAndCloseCellEditor(grid);
+  if (!GridAllows(grid, GRID_QUERY_MOVE, r, c)) return;
+  grid.row = r;
+  grid.column = c;
+  OpenCellEditor(grid);
+}
+
+}  // namespace tw::win32
