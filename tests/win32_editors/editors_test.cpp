@@ -4,6 +4,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -42,6 +43,7 @@ std::vector<std::wstring>& Boxes() {
   static std::vector<std::wstring> boxes;
   return boxes;
 }
+std::atomic<int> boxesShown{0};  // for the thread that plays the user
 
 void CentreForTest(HWND window, HWND reference) {
   RECT r{}, w{};
@@ -67,6 +69,7 @@ class EditorsTest : public ::testing::Test {
   void SetUp() override {
     SetEditorServices({CentreForTest, [](HWND, const std::wstring& text, const std::wstring&, UINT) {
                          Boxes().push_back(text);
+                         ++boxesShown;
                          return IDOK;
                        }});
     Events().clear();
@@ -214,7 +217,8 @@ TEST_F(EditorsTest, F2OpensTheLargeEditorAndCtrlSSavesIntoTheCell) {
     GetWindowRect(large, &r);
     opened = r;
     Press(VK_END, {VK_CONTROL});
-    TypeCharacters(L"\tlong");
+    Press(VK_TAB);
+    TypeCharacters(L"long");
     Press(VK_RETURN);
     TypeCharacters(L"text");
     Press('S', {VK_CONTROL});
@@ -241,6 +245,7 @@ TEST_F(EditorsTest, HelpWindowOpensCentredOnItsOwnerAndOkClosesIt) {
   std::jthread user([&] {
     HWND help = nullptr;
     if (!WaitUntil([&] { return (help = ShownWindow(L"Talewright Help")) != nullptr; })) return;
+    WaitUntilSettled(help);
     RECT r{};
     GetWindowRect(help, &r);
     opened = r;
@@ -282,15 +287,18 @@ TEST_F(EditorsTest, NewLanguageDialogTakesATwoLetterCode) {
   };
   for (const Case& c : cases) {
     Boxes().clear();
+    boxesShown = 0;
     std::jthread user([&] {
       HWND dialog = nullptr;
       if (!WaitUntil([&] { return (dialog = ShownWindow(L"New language")) != nullptr; })) return;
+      WaitUntilSettled(dialog);
       Press('A', {VK_CONTROL});
       Press(VK_DELETE);
       TypeCharacters(c.typed);
       Press(VK_RETURN);
       // A refused code leaves the dialog open; Escape cancels it.
-      if (!WaitUntil([&] { return !IsWindow(dialog); }, std::chrono::milliseconds(700))) Press(VK_ESCAPE);
+      WaitUntil([&] { return !IsWindow(dialog) || boxesShown > 0; });
+      if (IsWindow(dialog)) Press(VK_ESCAPE);
       if (!WaitUntil([&] { return !IsWindow(dialog); }, std::chrono::seconds(3))) {
         PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
       }

@@ -88,10 +88,31 @@ inline bool WaitUntil(const std::function<bool()>& done, std::chrono::millisecon
   return true;
 }
 
-// The visible top-level window of this process with the title, or null.
+// The visible top-level window of this process with the title, or null;
+// another program's windows on the same desktop do not count.
 inline HWND ShownWindow(const wchar_t* title) {
-  HWND window = FindWindowW(nullptr, title);
-  return window != nullptr && IsWindowVisible(window) ? window : nullptr;
+  for (HWND window = FindWindowExW(nullptr, nullptr, nullptr, title); window != nullptr;
+       window = FindWindowExW(nullptr, window, nullptr, title)) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process == GetCurrentProcessId() && IsWindowVisible(window)) return window;
+  }
+  return nullptr;
+}
+
+// For a second thread: waits until the window is in front and has stopped
+// moving (a window manager may still place it after it shows), so that a
+// click lands where its controls are.
+inline bool WaitUntilSettled(HWND window) {
+  RECT last{};
+  int still = 0;
+  return WaitUntil([&] {
+    RECT now{};
+    if (GetForegroundWindow() != window || !GetWindowRect(window, &now)) return false;
+    still = EqualRect(&now, &last) ? still + 1 : 0;
+    last = now;
+    return still >= 5;
+  });
 }
 
 }  // namespace tw::win32::test

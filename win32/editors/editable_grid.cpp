@@ -62,7 +62,7 @@ LRESULT CALLBACK CellEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lPa
   WNDPROC original = grid->editOriginalProc;
   switch (message) {
     case WM_GETDLGCODE:
-      return DLGC_WANTALLKEYS | CallWindowProcW(original, edit, message, wParam, lParam);
+      return EditorDialogCode(CallWindowProcW(original, edit, message, wParam, lParam));
     case WM_CHAR:
       if (wParam == VK_RETURN || wParam == VK_TAB) return 0;
       if (RefuseOutsideBookInput(edit, message, wParam)) return 0;

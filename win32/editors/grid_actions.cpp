@@ -4,10 +4,9 @@
 // After windows.h, which it builds on.
 #include <commctrl.h>
 
-#include <algorithm>
-
 #include "win32/editors/editors.h"
 #include "win32/editors/grid_internal.h"
+#include "window_core/grid_moves.h"
 
 namespace tw::win32 {
 
@@ -19,33 +18,13 @@ void GridAction(EditableGrid& grid, GridActionKind action) {
   int rows = RowCount(grid);
   int columns = ColumnCount(grid);
   if (columns == 0) return;
-  auto page = [list] { return static_cast<int>(SendMessageW(list, LVM_GETCOUNTPERPAGE, 0, 0)); };
+  int page = static_cast<int>(SendMessageW(list, LVM_GETCOUNTPERPAGE, 0, 0));
 
+  if (std::optional<GridCell> target = MoveTarget(action, {r, c}, rows, columns, page)) {
+    r = target->row;
+    c = target->column;
+  }
   switch (action) {
-    case GridActionKind::NextRow:
-      if (r < rows) ++r;
-      break;
-    case GridActionKind::PrevRow:
-      if (r > 1) --r;
-      break;
-    case GridActionKind::NextColumn:
-      if (c < columns) ++c;
-      break;
-    case GridActionKind::PrevColumn:
-      if (c > 1) --c;
-      break;
-    case GridActionKind::PageDown:
-      r = std::min(r + page(), rows);
-      break;
-    case GridActionKind::PageUp:
-      r = std::max(r - page(), 1);
-      break;
-    case GridActionKind::FirstColumn:
-      c = 1;
-      break;
-    case GridActionKind::LastColumn:
-      c = columns;
-      break;
     case GridActionKind::Cancel:
       CloseCellEditor(grid);
       return;
@@ -80,6 +59,8 @@ void GridAction(EditableGrid& grid, GridActionKind action) {
       }
       if (r > rows) r = rows;
       if (r == 0) return;
+      break;
+    default:  // the moves, worked out above
       break;
   }
 

@@ -29,4 +29,9 @@ KeyModifiers HeldModifiers() {
   return KeyModifiers{GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_SHIFT) < 0};
 }
 
+LRESULT EditorDialogCode(LRESULT editCode) {
+  return (editCode & ~static_cast<LRESULT>(DLGC_HASSETSEL)) | DLGC_WANTALLKEYS | DLGC_WANTTAB | DLGC_WANTARROWS |
+         DLGC_WANTCHARS;
+}
+
 }  // namespace tw::win32

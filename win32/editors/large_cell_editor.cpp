@@ -37,7 +37,7 @@ LRESULT CALLBACK BoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
   WNDPROC original = grid->largeEditOriginalProc;
   switch (message) {
     case WM_GETDLGCODE:
-      return DLGC_WANTALLKEYS | CallWindowProcW(original, box, message, wParam, lParam);
+      return EditorDialogCode(CallWindowProcW(original, box, message, wParam, lParam));
     case WM_KEYDOWN: {
       std::optional<GridKey> key = GridKeyOf(wParam);
       std::optional<LargeEditorAction> action = key ? LargeEditorKeyAction(*key, HeldModifiers()) : std::nullopt;
@@ -46,17 +46,16 @@ LRESULT CALLBACK BoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
         case LargeEditorAction::Save: Click(*grid, grid->largeOkId); return 0;
         case LargeEditorAction::Cancel: Click(*grid, grid->largeCancelId); return 0;
         case LargeEditorAction::SelectAll: SendMessageW(box, EM_SETSEL, 0, -1); return 0;
-        case LargeEditorAction::InsertTab: break;  // its character does it
+        case LargeEditorAction::InsertTab:
+          // Here, since the edit control itself would move the focus on.
+          SendMessageW(box, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"\t"));
+          return 0;
       }
       break;
     }
     case WM_CHAR:
-      if (wParam == VK_TAB) {  // one tab at the caret, undoable, the focus stays
-        SendMessageW(box, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"\t"));
-        return 0;
-      }
-      // The characters of Ctrl+A and Ctrl+S, whose keys have acted.
-      if (wParam == 0x01 || wParam == 0x13) return 0;
+      // The characters of Tab, Ctrl+A and Ctrl+S, whose keys have acted.
+      if (wParam == VK_TAB || wParam == 0x01 || wParam == 0x13) return 0;
       if (RefuseOutsideBookInput(box, message, wParam)) return 0;
       break;
     case WM_PASTE:

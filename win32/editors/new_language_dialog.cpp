@@ -37,6 +37,8 @@ void Initialise(HWND dialog, Session& session) {
   HWND code = AddControl(dialog, L"EDIT", L"EN", ID_NEW_CODE, WS_TABSTOP | ES_UPPERCASE | ES_AUTOHSCROLL,
                          WS_EX_CLIENTEDGE, 168, 80, 24, 16);
   SendMessageW(code, EM_LIMITTEXT, 2, 0);
+  // The box is narrow: without margins both letters show.
+  SendMessageW(code, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(1, 1));
   AddControl(dialog, L"BUTTON", L"Cancel", IDCANCEL, WS_TABSTOP | BS_PUSHBUTTON, 0, 104, 110, 72, 22);
   AddControl(dialog, L"BUTTON", L"OK", IDOK, WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 192, 110, 56, 22);
   CentreOverOwner(dialog, GetWindow(dialog, GW_OWNER));

@@ -1,0 +1,25 @@
+// Where the editable grid's move actions take the current cell: one row or
+// column at a time, a page of rows, the first or last column, never past
+// the grid's edges and never wrapping to another row.
+//
+// Rows and columns are 1-based; 0 means none yet.  Plain data, any thread.
+#pragma once
+
+#include <optional>
+
+#include "window_core/grid_keys.h"
+
+namespace tw {
+
+struct GridCell {
+  int row = 0;
+  int column = 0;
+  bool operator==(const GridCell&) const = default;
+};
+
+// The target of a move action in a grid of `rows` x `columns` whose view
+// holds `page` whole rows; nullopt for the actions that are not moves
+// (Cancel, LargeEditor, InsertRow, DeleteRow).
+std::optional<GridCell> MoveTarget(GridActionKind action, GridCell current, int rows, int columns, int page);
+
+}  // namespace tw
