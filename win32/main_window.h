@@ -27,6 +27,7 @@
 #include "settings/settings_locations.h"
 #include "win32/conversion_worker.h"
 #include "win32/editors/editors.h"
+#include "window_core/book_request.h"
 #include "window_core/language_edits.h"
 #include "window_core/preview_search.h"
 #include "window_core/window_texts.h"
@@ -39,20 +40,12 @@ inline constexpr int kClientHeight = 376;
 // The pause after a conversion, before its results are taken.
 inline constexpr UINT_PTR kDonePauseTimer = 1;
 
-// The pauses that let the user follow each step of a conversion.
-inline JobOptions WindowJobOptions() {
-  JobOptions options;
-  options.startPauseMs = 500;
-  options.stepPauseMs = 200;
-  return options;
-}
-
 struct WindowEnvironment {
   SettingsLocations locations;
   std::wstring currentFolder;  // the open-file dialog's first folder
   std::wstring webAddress;
   JobOptions job = WindowJobOptions();
-  UINT donePauseMs = 200;      // before the results are taken
+  UINT donePauseMs = kWindowDonePauseMs;  // before the results are taken
 };
 
 // The environment of the running program.

@@ -3,11 +3,14 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <optional>
+
 #include "win32/control_ids.h"
 #include "win32/editors/wide_text.h"
 #include "win32/main_window.h"
 #include "win32/message_boxes.h"
 #include "window_core/busy_controls.h"
+#include "window_core/reading_offer.h"
 #include "window_core/summary_box.h"
 #include "window_core/window_texts.h"
 
@@ -95,6 +98,15 @@ void TakeConversionResults(MainWindow& w) {
     if (!w.ldvBytes.empty()) ShowConversionPreview(w, std::move(preview));
   }
   EnterReadyState(w);
+  // The file would read better the other way: a yes converts it again,
+  // whose own summary follows.
+  if (const std::optional<ReadingOffer> offer = ReadingOfferFor(results.check, w.prefs.input)) {
+    if (ProgramBox(w.hwnd, offer->lines, MB_ICONQUESTION | MB_YESNO) == IDYES) {
+      AcceptReadingOffer(*offer, w.prefs);
+      StartConversion(w);
+      return;
+    }
+  }
   ShowSummary(w, results);
 }
 

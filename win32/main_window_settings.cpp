@@ -11,6 +11,7 @@
 #include "text/text.h"
 #include "win32/control_ids.h"
 #include "win32/main_window.h"
+#include "window_core/book_request.h"
 #include "win32/message_boxes.h"
 #include "window_core/toc_navigation.h"
 #include "window_core/window_texts.h"
@@ -222,22 +223,7 @@ void CollectWindowSettings(MainWindow& w) {
 }
 
 ConversionRequest BookRequest(const MainWindow& w) {
-  ConversionRequest request;
-  request.rawPath = w.prefs.input;
-  request.bookCode = w.prefs.output;
-  request.longTitle = w.prefs.title;
-  request.languageFile = LanguageFileToRead(w.env.locations, w.prefs.language);
-  request.skill = w.pack.skill;
-  request.stamina = w.pack.stamina;
-  request.luck = w.pack.luck;
-  request.delimiters = w.pack.pardel;
-  request.luckPhrase = w.pack.tyl;
-  request.replacements = w.table;
-  request.decomposeLigatures = w.prefs.ligatures != 0;
-  request.removeAccents = w.prefs.accents != 0;
-  request.tabsToSpaces = w.prefs.tabs != 0;
-  request.maxEmptyLines = w.prefs.emptylines;
-  return request;
+  return WindowBookRequest(w.prefs, w.pack, w.table, w.env.locations);
 }
 
 void OnEmptyLinesChanged(MainWindow& w) {

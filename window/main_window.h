@@ -21,6 +21,7 @@
 #include "conversion/book_job.h"
 #include "conversion/conversion_job.h"
 #include "conversion/preview.h"
+#include "window_core/book_request.h"
 #include "editors/editable_grid.h"
 #include "settings/language_file.h"
 #include "settings/preferences.h"
@@ -46,19 +47,11 @@ namespace tw::ui {
 class ConversionWorker;
 class UpDown;
 
-// The pauses that let the user follow each step of a conversion.
-inline JobOptions WindowJobOptions() {
-  JobOptions options;
-  options.startPauseMs = 500;
-  options.stepPauseMs = 200;
-  return options;
-}
-
 struct WindowEnvironment {
   SettingsLocations locations;
   std::string currentFolder;   // the open-file dialog's first folder
   JobOptions job = WindowJobOptions();
-  int donePauseMs = 200;       // before the results are taken
+  int donePauseMs = kWindowDonePauseMs;  // before the results are taken
   QString webAddress;
 };
 

@@ -20,7 +20,8 @@
 #include <QTreeWidget>
 #include "conversion/book_job.h"
 #include "conversion/conversion_summary.h"
-#include "conversion/hint_terms.h"
+#include "window_core/book_request.h"
+#include "window_core/reading_offer.h"
 #include "settings/language_selection.h"
 #include "text/files.h"
 #include "text/text.h"
@@ -64,25 +65,7 @@ void MainWindow::EnterReadyState() {
 }
 
 ConversionRequest MainWindow::BookRequest() const {
-  ConversionRequest request;
-  request.rawPath = prefs_.input;
-  request.bookCode = prefs_.output;
-  request.longTitle = prefs_.title;
-  request.languageFile = LanguageFileToRead(env_.locations, prefs_.language);
-  request.skill = pack_.skill;
-  request.stamina = pack_.stamina;
-  request.luck = pack_.luck;
-  request.delimiters = pack_.pardel;
-  request.luckPhrase = pack_.tyl;
-  request.replacements = table_;
-  request.decomposeLigatures = prefs_.ligatures != 0;
-  request.removeAccents = prefs_.accents != 0;
-  request.tabsToSpaces = prefs_.tabs != 0;
-  request.maxEmptyLines = prefs_.emptylines;
-  request.encoding = !prefs_.input.empty() && prefs_.windows1252Input == prefs_.input ? RawEncoding::Windows1252
-                                                                                       : RawEncoding::Utf8;
-  request.hintTerms = WindowHintTerms();
-  return request;
+  return WindowBookRequest(prefs_, pack_, table_, env_.locations);
 }
 
 void MainWindow::StartConversion() {
@@ -138,18 +121,13 @@ void MainWindow::TakeResults(const std::shared_ptr<BookJobResults>& results) {
 }
 
 bool MainWindow::OfferBetterReading(const CheckReport& check) {
-  if (!check.readsAsWindows1252 && !check.readsAsUtf8) return false;
-  const QString reading = check.readsAsWindows1252 ? QStringLiteral("Windows-1252") : QStringLiteral("UTF-8");
-  const QString found = check.readsAsWindows1252 ? QStringLiteral("is not UTF-8 text, but it reads as Windows-1252 text.")
-                                                 : QStringLiteral("is UTF-8 text, but it was read as Windows-1252.");
-  const QMessageBox::StandardButton answer =
-      CentredMessageBox(this,
-                        JoinLines({QStringLiteral("The raw gamebook"), FromPath(prefs_.input), found, QString(),
-                                   QStringLiteral("Read it as %1 and convert it again?").arg(reading)}),
-                        kCaption, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No);
-  if (answer != QMessageBox::Yes) return false;
-  // Remembered for this file only, in the preferences.
-  prefs_.windows1252Input = check.readsAsWindows1252 ? prefs_.input : std::string();
+  const std::optional<ReadingOffer> offer = ReadingOfferFor(check, prefs_.input);
+  if (!offer) return false;
+  if (CentredMessageBox(this, BoxText(offer->lines), kCaption, QMessageBox::Question,
+                        QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
+    return false;
+  }
+  AcceptReadingOffer(*offer, prefs_);
   return true;
 }
 
