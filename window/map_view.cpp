@@ -217,7 +217,9 @@ void ShowBookMap(MainWindow* window) {
   auto* waiting = new QProgressDialog(QStringLiteral("Drawing the map..."), QStringLiteral("Cancel"), 0, 0, window);
   waiting->setObjectName(QStringLiteral("ID_MAP_PROGRESS"));
   waiting->setWindowTitle(kCaption);
-  waiting->setWindowModality(Qt::WindowModal);
+  // Not modal: the main window stays usable and can be closed while a large
+  // book is laid out, which may take minutes.
+  waiting->setWindowModality(Qt::NonModal);
   waiting->setMinimumDuration(0);
   waiting->setAutoClose(false);
   waiting->setAutoReset(false);

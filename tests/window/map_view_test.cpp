@@ -46,9 +46,10 @@ TEST_F(WindowTest, MapSvgIsXmlWithOneNodePerParagraph) {
   EXPECT_TRUE(SvgMapNodes("<svg><g class=\"node\"").empty());  // not XML
 }
 
+// A cancelled dialog lingers, hidden, until the event loop deletes it.
 bool Drawing(QWidget* window) {
-  auto* waiting = window->findChild<QProgressDialog*>("ID_MAP_PROGRESS");
-  return waiting != nullptr && waiting->isVisible();
+  const auto dialogs = window->findChildren<QProgressDialog*>("ID_MAP_PROGRESS");
+  return std::any_of(dialogs.begin(), dialogs.end(), [](QProgressDialog* d) { return d->isVisible(); });
 }
 
 MapView* OpenedMap(QWidget* window) {
@@ -110,8 +111,11 @@ TEST_F(WindowTest, CancelDropsTheMapAndTheWindowGoesOn) {
   EXPECT_EQ(OpenedMap(window.get()), nullptr);
   EXPECT_TRUE(MessageBoxAnswers::Shown().empty());
 
-  // Closing the window while the map is drawn drops it too.
-  QTest::keyClick(window.get(), Qt::Key_M, Qt::ControlModifier);
+  // Closing the window while the map is drawn drops it too; nothing modal
+  // stands in the way of the close button meanwhile.
+  ShowBookMap(window.get());
+  EXPECT_TRUE(Drawing(window.get()));
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   Close();
   FinishBackgroundWork();
 }
