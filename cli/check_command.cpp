@@ -42,6 +42,7 @@ std::string Json(const std::string& rawName, const CheckReport& report) {
 int RunCheck(const CheckOptions& o) {
   BookJob job;
   if (!RequestFor(o.book, job.book)) return kExitUsage;
+  WarnOfLeftOutPairs(job.book);
   job.kind = BookJobKind::CheckOnly;
   job.limits = {o.book.maxFindings, o.notes};
   BookJobResults r = RunBookJob(job);

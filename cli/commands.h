@@ -43,6 +43,12 @@ void AddFindingsOption(CLI::App& command, BookOptions& options);
 // The request for the options; false after printing why there is none.
 bool RequestFor(const BookOptions& options, ConversionRequest& request);
 
+// Says on stderr which pairs of the --replacements file the conversion goes
+// without (the book file cannot hold one of their characters), one warning
+// line per pair: "FILE:LINE: warning: pair N (SEARCH to REPLACEMENT) is left
+// out: WHY".  A warning only: the book converts without them.
+void WarnOfLeftOutPairs(const ConversionRequest& request);
+
 // Prints "talewright-cli: MESSAGE" on stderr; returns kExitUsage.
 int Fail(const std::string& message);
 

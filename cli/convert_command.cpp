@@ -14,6 +14,7 @@
 #include "settings/settings_locations.h"
 #include "text/codepage.h"
 #include "text/files.h"
+#include "text/outside_book.h"
 #include "text/text.h"
 
 namespace tw::cli {
@@ -88,6 +89,7 @@ int RunConvert(const ConvertOptions& o) {
   job.previewPath = o.previewPath;
   job.strict = o.strict;
   job.limits.perCode = o.book.maxFindings;
+  if (!o.quiet) WarnOfLeftOutPairs(job.book);
 
   bool terminal = !o.quiet && ::isatty(STDERR_FILENO);
   BookJobResults r = RunBookJob(job, TerminalSink(terminal), options);
@@ -113,6 +115,17 @@ int RunConvert(const ConvertOptions& o) {
 }
 
 }  // namespace
+
+void WarnOfLeftOutPairs(const ConversionRequest& request) {
+  if (request.replacementsFile.empty()) return;
+  // The raw file is not read here: the job reads it once, when it starts.
+  for (const LeftOutPair& p : PrepareConversion(request, RawReading::Later).leftOutPairs) {
+    // The count takes the first line, then each pair two: its search text
+    // stands on line 2N.
+    std::cerr << request.replacementsFile << ":" << 2 * p.number << ": warning: pair " << p.number << " ("
+              << p.search << " to " << p.replacement << ") is left out: " << OutsideBookMessage(p.missing) << "\n";
+  }
+}
 
 int Fail(const std::string& message) {
   std::cerr << "talewright-cli: " << message << "\n";

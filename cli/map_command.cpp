@@ -36,6 +36,7 @@ int RunMap(const MapOptions& o) {
   }
   ConversionRequest request;
   if (!RequestFor(o.book, request)) return kExitUsage;
+  WarnOfLeftOutPairs(request);
   MappedBook mapped =
       MapRequestedBook(request, {o.outputPath, std::string(Extension(format))}, {o.book.maxFindings, false});
   if (!mapped.refusals.empty()) {

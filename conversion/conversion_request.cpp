@@ -88,7 +88,9 @@ void TakeReplacements(const ConversionRequest& request, PreparedConversion& prep
            "cannot read the replacement table " + Quoted(request.replacementsFile));
     return;
   }
-  s.replacements = ParseReplacementTable(bytes);
+  ParsedReplacementTable parsed = ParseReplacementTableFile(bytes);
+  s.replacements = std::move(parsed.table);
+  prepared.leftOutPairs = std::move(parsed.leftOut);
 }
 
 // One file under two names: the same entry once links are followed, or, for

@@ -69,6 +69,9 @@ struct PreparedConversion {
   ConversionSettings settings;  // complete only when ok()
   std::string fileBytes;        // the raw file as read (empty when the text was given)
   std::vector<RequestProblem> problems;
+  // Pairs of a UTF-8 replacement table file that the conversion goes
+  // without, since the book file cannot hold one of their characters.
+  std::vector<LeftOutPair> leftOutPairs;
   bool ok() const { return problems.empty(); }
 };
 

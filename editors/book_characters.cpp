@@ -7,20 +7,10 @@
 #include <QToolTip>
 
 #include "text/codepage.h"
+#include "text/outside_book.h"
 
 namespace tw::ui {
 namespace {
-
-// More than this many characters are counted, not shown.
-constexpr std::size_t kCharactersNamed = 5;
-
-QString CharacterName(char32_t c) {
-  // A blank, a control or a lone accent would show as nothing in quotes.
-  if (!QChar::isPrint(c) || QChar::isSpace(c) || QChar::isMark(c)) {
-    return QStringLiteral("U+") + QString::number(static_cast<uint>(c), 16).toUpper().rightJustified(4, QLatin1Char('0'));
-  }
-  return QString::fromUtf8("\u201C") + QString::fromUcs4(&c, 1) + QString::fromUtf8("\u201D");
-}
 
 void Say(QWidget* widget, const QRect& area, std::u32string_view outside, const QString& consequence) {
   QString message = OutsideBookMessage(outside);
@@ -35,19 +25,12 @@ std::u32string CharactersOutsideBook(const QString& text) {
 }
 
 QString OutsideBookMessage(std::u32string_view characters) {
-  QStringList names;
-  for (std::size_t i = 0; i < characters.size() && i < kCharactersNamed; ++i) names << CharacterName(characters[i]);
-  if (characters.size() > kCharactersNamed) {
-    names << QStringLiteral("%1 more").arg(static_cast<qulonglong>(characters.size() - kCharactersNamed));
-  }
-  QString list = names.size() == 1 ? names.front()
-                                   : names.mid(0, names.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") +
-                                         names.back();
-  return list + (characters.size() == 1 ? QStringLiteral(" cannot be used: the book file has no such character.")
-                                        : QStringLiteral(" cannot be used: the book file has no such characters."));
+  return QString::fromStdString(tw::OutsideBookMessage(characters));
 }
 
-QString TextKeptAsItWas() { return QStringLiteral("The text was left as it was."); }
+QString TextKeptAsItWas() {
+  return QString::fromUtf8(kTextKeptAsItWas.data(), static_cast<qsizetype>(kTextKeptAsItWas.size()));
+}
 
 bool RefuseOutsideBook(QWidget* widget, const QRect& area, const QString& text, const QString& consequence) {
   std::u32string outside = CharactersOutsideBook(text);

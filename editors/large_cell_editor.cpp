@@ -17,6 +17,7 @@
 
 #include "editors/book_characters.h"
 #include "editors/dialog_units.h"
+#include "text/outside_book.h"
 
 namespace tw::ui {
 namespace {
@@ -131,7 +132,7 @@ class LargeCellDialog final : public QDialog {
     QString text = BoxTextToCellText(box_->document()->toRawText());
     // The box's guard keeps such characters out; a cell that held one already
     // is not written back with it.
-    if (RefuseOutsideBook(box_, box_->rect(), text, QStringLiteral("The cell was not saved."))) return;
+    if (RefuseOutsideBook(box_, box_->rect(), text, QString::fromUtf8(kCellNotSaved.data(), static_cast<qsizetype>(kCellNotSaved.size())))) return;
     WriteCell(grid_.list, grid_.row, grid_.column, text);
     if (grid_.onEvent) grid_.onEvent(grid_.owner, grid_.listId, GridEvent::CellChanged, grid_.row, grid_.column);
     accept();

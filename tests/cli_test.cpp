@@ -416,5 +416,46 @@ TEST(Cli, ConvertsTheSameFromAFolderWithAnAccentedName) {
   EXPECT_NE(ReadFile(out.path + "ref" + kPathSeparator + "TW01.LDV").size(), 0u);
 }
 
+// A UTF-8 table's pairs that the book file cannot hold are named on stderr,
+// one warning each, and the book converts without them; --quiet hides them.
+TEST(Cli, LeftOutReplacementPairsAreNamedAsWarnings) {
+  TestFolder out;
+  // 1: kept; 2: an arrow; 3: a thin space and an emoji; 4: kept ("é" has a
+  // Windows-1252 form).
+  ASSERT_TRUE(WriteFileAtomically(out.path + "pairs.txt",
+                                  "4\r\nab\r\nAB\r\n\xE2\x86\x92\r\n->\r\nx\r\n\xE2\x80\x89\xF0\x9F\x98\x80\r\n"
+                                  "\xC3\xA9\r\ne\r\n"));
+  ASSERT_TRUE(WriteFileAtomically(out.path + "book.txt", "1\nab -> turn to 2.\n2\nThe end.\n"));
+  const std::string warnings =
+      "pairs.txt:4: warning: pair 2 (\xE2\x86\x92 to ->) is left out: \xE2\x80\x9C\xE2\x86\x92\xE2\x80\x9D cannot be used: "
+      "the book file has no such character.\n"
+      "pairs.txt:6: warning: pair 3 (x to \xE2\x80\x89\xF0\x9F\x98\x80) is left out: U+2009 and "
+      "\xE2\x80\x9C\xF0\x9F\x98\x80\xE2\x80\x9D cannot be used: the book file has no such characters.\n";
+  const Args book = {"book.txt", "--language", "EN", "--code", "TW01", "--replacements", "pairs.txt"};
+  auto with = [&book](const char* command, Args more) {
+    Args args = {CliPath(), command};
+    args.insert(args.end(), book.begin(), book.end());
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+  };
+
+  CommandResult converted = RunIn(out, with("convert", {}));
+  EXPECT_EQ(converted.exitCode, 0) << converted.err;
+  EXPECT_EQ(converted.err.substr(0, warnings.size()), warnings);
+  EXPECT_NE(ReadFile(out.path + "TW01.LDV").find("AB"), std::string::npos);  // the kept pairs still apply
+
+  CommandResult checked = RunIn(out, with("check", {}));
+  EXPECT_EQ(checked.exitCode, 0) << checked.out;
+  EXPECT_EQ(checked.err, warnings);
+
+  CommandResult mapped = RunIn(out, with("map", {"--format", "dot", "-o", "-"}));
+  EXPECT_EQ(mapped.exitCode, 0);
+  EXPECT_EQ(mapped.err, warnings);
+
+  CommandResult quiet = RunIn(out, with("convert", {"--quiet"}));
+  EXPECT_EQ(quiet.exitCode, 0);
+  EXPECT_EQ(quiet.err, "");
+}
+
 }  // namespace
 }  // namespace tw

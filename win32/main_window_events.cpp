@@ -16,7 +16,7 @@
 #include "win32/tooltips.h"
 #include "win32/editors/wide_text.h"
 #include "win32/window_placement.h"
-#include "window_core/outside_book_message.h"
+#include "text/outside_book.h"
 #include "window_core/settings_write_test.h"
 #include "window_core/window_texts.h"
 

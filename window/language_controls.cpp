@@ -1,10 +1,14 @@
 // The language list, the five detection words and their unsaved-changes
 // mark: which language is current, when the words count as edited, and the
 // question asked before edited words are used or left.
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QStyleOptionComboBox>
 
 #include "settings/language_selection.h"
 #include "window/main_window.h"
@@ -16,7 +20,54 @@ namespace tw::ui {
 
 namespace {
 const QString kNewEntry = FromPath(kNewLanguageEntry);
+
+// The list is 46 pixels wide, and the style's arrow leaves too little of it
+// for "<new>": this arrow is narrower and the text starts nearer the edge.
+class NarrowArrowStyle final : public QProxyStyle {
+ public:
+  static constexpr int kArrowWidth = 11;
+  static constexpr int kTextLeft = 3;
+
+  explicit NarrowArrowStyle(QStyle* base) : QProxyStyle(base->name()) {}
+
+  QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                       const QWidget* widget) const override {
+    if (control == CC_ComboBox && (part == SC_ComboBoxArrow || part == SC_ComboBoxEditField)) {
+      const QRect box = option->rect;
+      const QRect arrow(box.right() - kArrowWidth, box.top() + 1, kArrowWidth, box.height() - 2);
+      if (part == SC_ComboBoxArrow) return visualRect(option->direction, box, arrow);
+      const QRect text(box.left() + kTextLeft, box.top() + 2, arrow.left() - box.left() - kTextLeft, box.height() - 4);
+      return visualRect(option->direction, box, text);
+    }
+    return QProxyStyle::subControlRect(control, option, part, widget);
+  }
+};
+
+// One style for every list, kept as long as the application.
+QStyle* LanguageListStyle() {
+  static QPointer<QStyle> style;
+  if (!style) {
+    style = new NarrowArrowStyle(QApplication::style());
+    style->setParent(QCoreApplication::instance());
+  }
+  return style;
 }
+
+// The closed list draws its entry whole: when the widest entry is wider than
+// the room for it, the font is condensed just enough.
+void FitEntries(QComboBox* list) {
+  if (list->style() != LanguageListStyle()) list->setStyle(LanguageListStyle());
+  QFont font = list->parentWidget() != nullptr ? list->parentWidget()->font() : list->font();
+  QStyleOptionComboBox option;
+  option.initFrom(list);
+  const int room =
+      list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list).width() - 2;
+  int widest = 0;
+  for (int i = 0; i < list->count(); ++i) widest = std::max(widest, QFontMetrics(font).horizontalAdvance(list->itemText(i)));
+  if (widest > room && room > 0) font.setStretch(std::max(50, room * 100 / widest));
+  list->setFont(font);
+}
+}  // namespace
 
 void MainWindow::FillLanguageList() {
   std::vector<std::string> codes = AvailableLanguageCodes(env_.locations);
@@ -27,6 +78,7 @@ void MainWindow::FillLanguageList() {
   for (const std::string& code : codes) language->addItem(FromProgramText(code));
   language->addItem(kNewEntry);
   language->setCurrentIndex(-1);
+  FitEntries(language);
 }
 
 void MainWindow::SelectLanguageInList(const QString& code) {

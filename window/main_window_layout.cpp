@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 
 #include "text/version.h"
+#include "window/focus_ring.h"
 #include "window/fonts.h"
 #include "window/main_window.h"
 #include "window/message_boxes.h"
@@ -224,6 +225,16 @@ void MainWindow::BuildControls() {
 
   status = Place(new QLabel(QStringLiteral("Ready"), this), "ID_STATUS", 387, 356, 258, 16);
   status->setAlignment(Qt::AlignRight | Qt::AlignTop);
+
+  // Over every control: the focus where the style shows little of it.  The
+  // empty-lines number has its focus on the number the user sees.
+  auto* ring = new FocusRing(this);
+  for (QWidget* w : std::initializer_list<QWidget*>{browse, saveLanguage, help, replaceGrid, editStrings, create, codeBox,
+                                                    tocBox, gotoPrev, gotoNext, fightPrev, fightNext, luckPrev, luckNext,
+                                                    imagePrev, imageNext, previewBox}) {
+    ring->Watch(w);
+  }
+  ring->Watch(emptyLinesBuddy, emptyLines);
 }
 
 }  // namespace tw::ui

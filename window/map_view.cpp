@@ -15,7 +15,6 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QXmlStreamReader>
-#include <QtSvgWidgets/QGraphicsSvgItem>
 #include <algorithm>
 
 #include "conversion/book_check.h"
@@ -108,6 +107,14 @@ PreparedMap PrepareBookMap(const ConversionRequest& request, QThread* owner) {
   PreparedMap map;
   QByteArray svg;
   if (!MakeBookMap(request, svg, map.summary, map.problem)) return map;
+  QString summary = std::move(map.summary);
+  map = PrepareSvgMap(svg, owner);
+  map.summary = std::move(summary);
+  return map;
+}
+
+PreparedMap PrepareSvgMap(const QByteArray& svg, QThread* owner) {
+  PreparedMap map;
   auto renderer = std::make_unique<QSvgRenderer>(svg);
   if (!renderer->isValid()) {
     map.problem = QStringLiteral("The map could not be drawn: Graphviz gave a picture that cannot be read.");
@@ -119,6 +126,7 @@ PreparedMap PrepareBookMap(const ConversionRequest& request, QThread* owner) {
     const QRectF box = renderer->transformForElement(node.elementId).mapRect(renderer->boundsOnElement(node.elementId));
     map.hovers.push_back({box, node.name, node.tooltip});
   }
+  map.picture = std::make_shared<const MapPictureData>(PrepareMapPicture(svg, *renderer));
   renderer->moveToThread(owner);
   // Let go on the owner's thread, wherever the last holder drops it.
   map.renderer = std::shared_ptr<QSvgRenderer>(renderer.release(), [](QSvgRenderer* r) { r->deleteLater(); });
@@ -148,12 +156,11 @@ MapView::MapView(PreparedMap map, QWidget* parent)
   layout->addWidget(summary);
   layout->addWidget(view, 1);
 
-  auto* item = new QGraphicsSvgItem;
-  if (renderer_) item->setSharedRenderer(renderer_.get());
-  // A large map is drawn once per zoom, not at every scroll step.
-  item->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
-  scene_->addItem(item);
-  scene_->setSceneRect(item->boundingRect());
+  // The scene has the SVG's own coordinates, as the hover boxes do.
+  picture_ = new MapPicture(renderer_, map.picture ? map.picture : std::make_shared<const MapPictureData>());
+  // No cache: a cache of the whole map at the zoom in use would draw it all.
+  scene_->addItem(picture_);
+  scene_->setSceneRect(picture_->boundingRect());
 
   for (const auto& [keys, factor] : {std::pair{QKeySequence::ZoomIn, kWheelStep}, std::pair{QKeySequence::ZoomOut, 1 / kWheelStep}}) {
     const double by = factor;
@@ -217,7 +224,9 @@ void ShowBookMap(MainWindow* window) {
   auto* waiting = new QProgressDialog(QStringLiteral("Drawing the map..."), QStringLiteral("Cancel"), 0, 0, window);
   waiting->setObjectName(QStringLiteral("ID_MAP_PROGRESS"));
   waiting->setWindowTitle(kCaption);
-  waiting->setWindowModality(Qt::WindowModal);
+  // Not modal: the main window stays usable and can be closed while a large
+  // book is laid out, which may take minutes.
+  waiting->setWindowModality(Qt::NonModal);
   waiting->setMinimumDuration(0);
   waiting->setAutoClose(false);
   waiting->setAutoReset(false);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "conversion/conversion_request.h"
+#include "window/map_picture.h"
 
 class QThread;
 
@@ -58,12 +59,16 @@ struct PreparedMap {
   QString problem;  // set when there is no map
   QString summary;
   std::shared_ptr<QSvgRenderer> renderer;
+  std::shared_ptr<const MapPictureData> picture;
   std::vector<MapHover> hovers;
 };
 
 // MakeBookMap and the parsing of its SVG, for another thread; the renderer
 // is handed to `owner`'s thread at the end.
 PreparedMap PrepareBookMap(const ConversionRequest& request, QThread* owner);
+
+// The parsing part of PrepareBookMap, for a map already drawn (no summary).
+PreparedMap PrepareSvgMap(const QByteArray& svg, QThread* owner);
 
 class MapView : public QDialog {
   Q_OBJECT
@@ -75,6 +80,7 @@ class MapView : public QDialog {
   const std::vector<MapHover>& Hovers() const { return hovers_; }
 
   double Zoom() const { return zoom_; }
+  const MapPicture* Picture() const { return picture_; }
   void ZoomBy(double factor);  // kept between 1/50 and 8 times
   void FitMap();
 
@@ -88,6 +94,7 @@ class MapView : public QDialog {
  private:
   QGraphicsScene* scene_ = nullptr;
   std::shared_ptr<QSvgRenderer> renderer_;
+  MapPicture* picture_ = nullptr;
   std::vector<MapHover> hovers_;
   double zoom_ = 1.0;
   bool fitted_ = false;

@@ -7,6 +7,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -547,6 +549,57 @@ TEST_F(WindowTest, TheLinkAndTheEditorOpenThroughTheDesktop) {
   Click("ID_EDIT_STRINGS");
   ASSERT_NE(LastBox(), nullptr);
   EXPECT_TRUE(LastBox()->text.startsWith("Talewright could not open a text editor on\r"));
+}
+
+// The closed list shows its whole entry: the widest one fits where the style
+// draws the text, in the list's fixed size.
+TEST_F(WindowTest, TheLanguageListShowsItsEntriesWhole) {
+  Open();
+  auto* list = Find<QComboBox>("ID_LANGUAGE");
+  EXPECT_EQ(list->geometry(), QRect(241, 29, 46, 22));
+  for (const QString& entry : {QStringLiteral("<new>"), QStringLiteral("FR"), QStringLiteral("WW")}) {
+    QStyleOptionComboBox option;
+    option.initFrom(list);
+    option.currentText = entry;
+    const QRect text = list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list);
+    EXPECT_LE(list->fontMetrics().horizontalAdvance(entry), text.width() - 2) << entry.toStdString();
+  }
+}
+
+// Tabbing to a control shows a ring on its edge, in the highlight colour,
+// also where the control's own look shows little of the focus; the empty-lines
+// field shows it on the number, not on its text box outside the window.
+TEST_F(WindowTest, TheFocusIsRingedOnEveryKindOfControl) {
+  Open();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  auto* ring = Find<QWidget>("ID_FOCUS_RING");
+  const QColor highlight = window->palette().color(QPalette::Active, QPalette::Highlight);
+  struct Case {
+    const char* control;
+    const char* shownAt;
+  };
+  for (const Case& c : {Case{"ID_CODE_BOX", "ID_CODE_BOX"}, Case{"ID_GOTO_NEXT", "ID_GOTO_NEXT"},
+                        Case{"ID_IMAGE_PREV", "ID_IMAGE_PREV"}, Case{"ID_TOC_BOX", "ID_TOC_BOX"},
+                        Case{"ID_PREVIEW_BOX", "ID_PREVIEW_BOX"}, Case{"ID_HELP", "ID_HELP"},
+                        Case{"ID_EMPTY_LINES_BUDDY", "ID_EMPTY_LINES"}}) {
+    SCOPED_TRACE(c.control);
+    Find<QWidget>(c.control)->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    const QRect at = Find<QWidget>(c.shownAt)->geometry();
+    ASSERT_TRUE(ring->isVisible());
+    EXPECT_EQ(ring->geometry(), at);
+    const QImage shot = window->grab().toImage();
+    for (QPoint edge : {at.topLeft(), at.bottomRight(), QPoint(at.center().x(), at.top() + 1)}) {
+      EXPECT_EQ(shot.pixelColor(edge * shot.devicePixelRatio()), highlight) << edge.x() << "," << edge.y();
+    }
+    const QPoint inside = at.center();
+    EXPECT_NE(shot.pixelColor(inside * shot.devicePixelRatio()), highlight);
+  }
+  // The controls whose own look shows the focus plainly keep it.
+  Find<QWidget>("ID_BOOK_CODE")->setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  EXPECT_FALSE(ring->isVisible());
 }
 
 }  // namespace

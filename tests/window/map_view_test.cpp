@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -46,9 +47,10 @@ TEST_F(WindowTest, MapSvgIsXmlWithOneNodePerParagraph) {
   EXPECT_TRUE(SvgMapNodes("<svg><g class=\"node\"").empty());  // not XML
 }
 
+// A cancelled dialog lingers, hidden, until the event loop deletes it.
 bool Drawing(QWidget* window) {
-  auto* waiting = window->findChild<QProgressDialog*>("ID_MAP_PROGRESS");
-  return waiting != nullptr && waiting->isVisible();
+  const auto dialogs = window->findChildren<QProgressDialog*>("ID_MAP_PROGRESS");
+  return std::any_of(dialogs.begin(), dialogs.end(), [](QProgressDialog* d) { return d->isVisible(); });
 }
 
 MapView* OpenedMap(QWidget* window) {
@@ -110,8 +112,11 @@ TEST_F(WindowTest, CancelDropsTheMapAndTheWindowGoesOn) {
   EXPECT_EQ(OpenedMap(window.get()), nullptr);
   EXPECT_TRUE(MessageBoxAnswers::Shown().empty());
 
-  // Closing the window while the map is drawn drops it too.
-  QTest::keyClick(window.get(), Qt::Key_M, Qt::ControlModifier);
+  // Closing the window while the map is drawn drops it too; nothing modal
+  // stands in the way of the close button meanwhile.
+  ShowBookMap(window.get());
+  EXPECT_TRUE(Drawing(window.get()));
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   Close();
   FinishBackgroundWork();
 }
@@ -133,6 +138,36 @@ TEST_F(WindowTest, CtrlMWithoutABookSaysSo) {
   FinishBackgroundWork();
   ASSERT_NE(LastBox(), nullptr);
   EXPECT_EQ(LastBox()->text, "There is no book to map yet: choose a raw gamebook first.");
+}
+
+// A large map is drawn from an overview seen whole and piece by piece near;
+// either way a paragraph is drawn where pointing at it shows its tooltip.
+TEST_F(WindowTest, ALargeMapIsDrawnWhereItsTooltipsAre) {
+  std::string book = "The introduction.\n";
+  for (int n = 1; n <= 1000; ++n) book += std::to_string(n) + "\nTurn to " + std::to_string(n % 1000 + 1) + ".\n";
+  MapView map(PrepareBookMap(English(book), QThread::currentThread()));
+  map.resize(600, 500);
+  map.show();
+  QApplication::processEvents();
+  auto paragraph = std::find_if(map.Hovers().begin(), map.Hovers().end(), [](const MapHover& h) { return h.name == "p500"; });
+  ASSERT_NE(paragraph, map.Hovers().end());
+  const auto drawnAtParagraph = [&] {
+    map.view->centerOn(paragraph->box.center());
+    const QImage shot = map.view->viewport()->grab().toImage();
+    const QRect at = map.view->mapFromScene(paragraph->box).boundingRect().intersected(shot.rect());
+    int inked = 0;
+    for (int y = at.top(); y <= at.bottom(); ++y) {
+      for (int x = at.left(); x <= at.right(); ++x) inked += shot.pixelColor(x, y).lightness() < 160;
+    }
+    return inked;
+  };
+  map.FitMap();
+  EXPECT_TRUE(map.Picture()->UsesOverview(map.Zoom()));
+  EXPECT_GT(drawnAtParagraph(), 0);
+  map.ZoomBy(8 / map.Zoom());
+  EXPECT_FALSE(map.Picture()->UsesOverview(map.Zoom()));
+  EXPECT_GT(drawnAtParagraph(), 20);
+  EXPECT_EQ(map.TooltipAt(paragraph->box.center()), paragraph->tooltip);
 }
 
 }  // namespace

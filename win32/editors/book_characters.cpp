@@ -6,7 +6,7 @@
 
 #include "text/codepage.h"
 #include "win32/editors/wide_text.h"
-#include "window_core/outside_book_message.h"
+#include "text/outside_book.h"
 #include "window_core/tooltip_text.h"
 
 namespace tw::win32 {

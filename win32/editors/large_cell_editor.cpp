@@ -8,7 +8,7 @@
 #include "win32/editors/editors.h"
 #include "win32/editors/grid_internal.h"
 #include "win32/editors/key_codes.h"
-#include "window_core/outside_book_message.h"
+#include "text/outside_book.h"
 
 namespace tw::win32 {
 namespace {

@@ -1,9 +1,27 @@
-#include "window_core/outside_book_message.h"
+#include "text/outside_book.h"
 
 #include <gtest/gtest.h>
 
 namespace tw {
 namespace {
+
+TEST(OutsideBookMessage, QuotesWhatShowsAndNumbersWhatDoesNot) {
+  const struct {
+    std::u32string characters;
+    std::string message;
+  } cases[] = {
+      {U"\u2192", "\u201C\u2192\u201D cannot be used: the book file has no such character."},
+      {U"\U0001F600\u2009", "\u201C\U0001F600\u201D and U+2009 cannot be used: the book file has no such characters."},
+      // A lone accent, a joiner, a byte-order mark, a private character, a
+      // non-character at the end of a plane.
+      {U"\u0301\u200D\uFEFF\uE000\U0001FFFF",
+       "U+0301, U+200D, U+FEFF, U+E000 and U+1FFFF cannot be used: the book file has no such characters."},
+      {U"\u2460\u2461\u2462\u2463\u2464\u2465\u2466",
+       "\u201C\u2460\u201D, \u201C\u2461\u201D, \u201C\u2462\u201D, \u201C\u2463\u201D, \u201C\u2464\u201D and 2 more "
+       "cannot be used: the book file has no such characters."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(OutsideBookMessage(c.characters), c.message);
+}
 
 TEST(OutsideBookMessage, NamesTheCharactersForTheAuthor) {
   struct Case {
