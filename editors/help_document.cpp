@@ -149,7 +149,7 @@ constexpr const char* kPieces[] = {
     "talewright.cfg holds the preferences (the last raw gamebook, book code, language, long title and "
     "pre-processing options), talewright.rpl the \"Replace special characters\" table. At start-up the "
     "window shows the last book again from its .LDV and .cpp files. A table file edited by hand may be "
-    "saved in UTF-8; a pair of it that the book file cannot hold is left out, and a box at start-up names "
+    "saved in UTF-8 with a byte-order mark; a pair of it that the book file cannot hold is left out, and a box at start-up names "
     "it.\n",
 
     // Closing: two empty lines, the credit and the web site.

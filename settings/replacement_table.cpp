@@ -45,7 +45,10 @@ ReplacementTable DefaultReplacementTable() {
 
 ParsedReplacementTable ParseReplacementTableFile(std::string_view bytes) {
   const std::string_view withoutBom = DropUtf8Bom(bytes);
-  const bool utf8 = withoutBom.size() != bytes.size() || ReadsAsUtf8(bytes.substr(0, bytes.find(kEndOfData)));
+  // Only a byte-order mark says UTF-8: what the program writes is
+  // Windows-1252, and some Windows-1252 texts ("Ã©") are valid UTF-8 too, so
+  // guessing would change the program's own pairs.
+  const bool utf8 = withoutBom.size() != bytes.size();
   TableLines lines(withoutBom);
   std::int64_t count = NumberValue(lines.Next());
   ParsedReplacementTable parsed;

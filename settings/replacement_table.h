@@ -7,11 +7,12 @@
 // LF; a byte 0x1A ends the data; lines the count asks for but the file lacks
 // read as empty texts.
 //
-// The program writes the file in Windows-1252.  A hand-edited file may have
-// been saved in UTF-8 instead (with or without a byte-order mark); it is read
-// as UTF-8, and a pair holding a character that Windows-1252 lacks is left
-// out and named, never changed: an arrow read as "?" would replace every
-// question mark of the book.
+// The program writes the file in Windows-1252.  A hand-edited file saved in
+// UTF-8 with a byte-order mark is read as UTF-8, and a pair holding a
+// character that Windows-1252 lacks is left out and named, never changed: an
+// arrow read as "?" would replace every question mark of the book.  Without
+// the mark a file is read byte for byte, as the program wrote it: some
+// Windows-1252 texts are valid UTF-8 too, and a guess would change them.
 //
 // A table file that exists but cannot be read (a folder, a FIFO, no rights)
 // is never replaced: the load says so and the save refuses.  The functions

@@ -423,7 +423,7 @@ TEST(Cli, LeftOutReplacementPairsAreNamedAsWarnings) {
   // 1: kept; 2: an arrow; 3: a thin space and an emoji; 4: kept ("é" has a
   // Windows-1252 form).
   ASSERT_TRUE(WriteFileAtomically(out.path + "pairs.txt",
-                                  "4\r\nab\r\nAB\r\n\xE2\x86\x92\r\n->\r\nx\r\n\xE2\x80\x89\xF0\x9F\x98\x80\r\n"
+                                  "\xEF\xBB\xBF" "4\r\nab\r\nAB\r\n\xE2\x86\x92\r\n->\r\nx\r\n\xE2\x80\x89\xF0\x9F\x98\x80\r\n"
                                   "\xC3\xA9\r\ne\r\n"));
   ASSERT_TRUE(WriteFileAtomically(out.path + "book.txt", "1\nab -> turn to 2.\n2\nThe end.\n"));
   const std::string warnings =

@@ -44,8 +44,9 @@ TEST(ReplacementTable, ParsesFiles) {
   EXPECT_EQ(ParseReplacementTable(raw), (ReplacementTable{{"\x92\t ", std::string(" \0'", 3)}}));
 }
 
-// A file saved by a UTF-8 editor: its characters are read as such, and a
-// pair that Windows-1252 cannot hold is named and left out, not changed.
+// A file saved by a UTF-8 editor with a byte-order mark: its characters are
+// read as such, and a pair that Windows-1252 cannot hold is named and left
+// out, not changed.  Without the mark the bytes are the program's own.
 TEST(ReplacementTable, ReadsHandEditedUtf8Files) {
   const std::string pairs =
       "4\r\n"
@@ -56,11 +57,15 @@ TEST(ReplacementTable, ReadsHandEditedUtf8Files) {
   const ReplacementTable kept = {{"\x92", "'"}, {"caf\xE9", "cafe"}};
   const std::vector<LeftOutPair> leftOut = {{2, "\xE2\x86\x92", "->", U"\u2192"},
                                             {3, "\xC2\xB0", "\xE2\x80\x89_", U"\u2009"}};
-  for (const std::string& bytes : {pairs, "\xEF\xBB\xBF" + pairs}) {
-    ParsedReplacementTable parsed = ParseReplacementTableFile(bytes);
-    EXPECT_EQ(parsed.table, kept);
-    EXPECT_EQ(parsed.leftOut, leftOut);
-  }
+  ParsedReplacementTable parsed = ParseReplacementTableFile("\xEF\xBB\xBF" + pairs);
+  EXPECT_EQ(parsed.table, kept);
+  EXPECT_EQ(parsed.leftOut, leftOut);
+  // Windows-1252 texts that are also valid UTF-8 ("Ã©", the UTF-8 of "é"
+  // seen as Windows-1252) stay what the program wrote.
+  parsed = ParseReplacementTableFile(pairs);
+  EXPECT_EQ(parsed.table.size(), 4u);
+  EXPECT_EQ(parsed.table[3], (ReplacementPair{"caf\xC3\xA9", "cafe"}));
+  EXPECT_TRUE(parsed.leftOut.empty());
   // A byte-order mark alone says UTF-8: the count is read after it.
   EXPECT_EQ(ParseReplacementTable("\xEF\xBB\xBF" "1\r\na\r\nb\r\n"), (ReplacementTable{{"a", "b"}}));
   // What the program writes is Windows-1252 and stays byte for byte.

@@ -538,11 +538,12 @@ TEST_F(WindowTest, AnArrowTypedInTheReplacementGridNeverReachesTheFile) {
   EXPECT_EQ(saved[0], (ReplacementPair{"", "->"}));
 }
 
-// A table file that a UTF-8 editor saved: its pairs are read as they were
-// written, and one the book file cannot hold is named, not changed.
+// A table file that a UTF-8 editor saved (with its byte-order mark): its
+// pairs are read as they were written, and one the book file cannot hold is
+// named, not changed.
 TEST_F(WindowTest, AHandEditedTableFileWithAnArrowIsReported) {
   ASSERT_TRUE(WriteFileAtomically(Settings() + "talewright.rpl",
-                                  "2\r\n\xE2\x80\x99\r\n'\r\n\xE2\x86\x92\r\n->\r\n"));
+                                  "\xEF\xBB\xBF" "2\r\n\xE2\x80\x99\r\n'\r\n\xE2\x86\x92\r\n->\r\n"));
   Open();
   QApplication::processEvents();
   QTableWidget* table = ReplaceGrid(*window);
