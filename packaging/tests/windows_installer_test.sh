@@ -18,7 +18,7 @@ fail() { echo "windows_installer_test: $*" >&2; exit 1; }
 wineboot --init >/dev/null 2>&1 || true
 wineserver -w
 drive_c="$WINEPREFIX/drive_c"
-user_data="$drive_c/users/$USER/AppData/Local"
+user_data="$drive_c/users/$(id -un)/AppData/Local"
 [ -d "$user_data" ] || user_data="$(find "$drive_c/users" -maxdepth 3 -type d -path '*/AppData/Local' | head -1)"
 [ -d "$user_data" ] || fail "the fresh prefix has no AppData\\Local"
 mkdir -p "$user_data/talewright"
