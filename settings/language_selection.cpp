@@ -79,7 +79,7 @@ std::string LanguageFileToWrite(const SettingsLocations& locations, std::string_
   std::string userCopy = UserCopyPath(locations, code);
   if (FileExists(userCopy)) return userCopy;
   std::string shipped = ShippedPath(locations, code);
-  if (FolderWritable(locations.programFolder)) return shipped;
+  if (ProgramFolderTakesEdits(locations)) return shipped;
 
   if (!UserFolderReady(locations, error)) return {};
   if (!FileExists(shipped)) return userCopy;  // a language of the user's alone
@@ -125,7 +125,7 @@ bool CreateLanguage(const SettingsLocations& locations, std::string_view code, s
     return false;
   }
   std::string folder = locations.programFolder;
-  if (!FolderWritable(folder)) {
+  if (!ProgramFolderTakesEdits(locations)) {
     if (!UserFolderReady(locations, error)) return false;
     folder = locations.userLanguageFolder;
   }

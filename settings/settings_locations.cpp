@@ -135,4 +135,12 @@ bool FolderWritable(const std::string& folder) {
   return true;
 }
 
+bool ProgramFolderTakesEdits(const SettingsLocations& locations) {
+#ifndef _WIN32
+  const std::string& folder = locations.programFolder;
+  if (folder.rfind("/usr/", 0) == 0 || folder.rfind("/opt/", 0) == 0) return false;
+#endif
+  return FolderWritable(locations.programFolder);
+}
+
 }  // namespace tw

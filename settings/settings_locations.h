@@ -55,4 +55,10 @@ bool EnsureFolder(const std::string& folder);
 // read-only mount or an immutable folder refuses everyone).
 bool FolderWritable(const std::string& folder);
 
+// True when the shipped language files may be edited where they lie: their
+// folder can be written and is not one that the system's package manager
+// owns (under /usr or /opt on Linux, where even root must leave them, since
+// an upgrade would put them back), as in a build tree or an unpacked copy.
+bool ProgramFolderTakesEdits(const SettingsLocations& locations);
+
 }  // namespace tw

@@ -180,5 +180,20 @@ TEST(SettingsLocations, FolderWritableProbesAndCleansUp) {
   EXPECT_FALSE(FolderWritable(dir.path + "file/"));
 }
 
+// The shipped language files of an installed program are never edited in
+// place, not even by root, who can write there: an upgrade would undo it.
+TEST(SettingsLocations, AnInstalledProgramFolderTakesNoEdits) {
+  TestFolder dir;
+  SettingsLocations locations;
+  locations.programFolder = dir.path;
+  EXPECT_TRUE(ProgramFolderTakesEdits(locations));
+#ifndef _WIN32
+  for (const char* installed : {"/usr/lib/talewright/", "/usr/bin/", "/opt/talewright/"}) {
+    locations.programFolder = installed;
+    EXPECT_FALSE(ProgramFolderTakesEdits(locations)) << installed;
+  }
+#endif
+}
+
 }  // namespace
 }  // namespace tw
