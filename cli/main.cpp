@@ -66,6 +66,7 @@ int main(int argc, char** argv) {
   auto convert = tw::cli::AddConvertCommand(app);
   auto check = tw::cli::AddCheckCommand(app);
   auto map = tw::cli::AddMapCommand(app);
+  auto screens = tw::cli::AddScreensCommand(app);
   auto manual = tw::cli::AddManualCommand(app);
   std::string problem = CommandProblem(app, argc, argv);
   if (!problem.empty()) {
@@ -82,6 +83,7 @@ int main(int argc, char** argv) {
     if (app.got_subcommand("convert")) return convert();
     if (app.got_subcommand("check")) return check();
     if (app.got_subcommand("map")) return map();
+    if (app.got_subcommand("screens")) return screens();
     return manual();
   } catch (const std::exception& e) {
     // Only running out of memory gets here; every file is written whole or not at all.
