@@ -252,7 +252,7 @@ using Font = std::array<Glyph, 256>;
 
 Font MakeFont() {
   Font font{};
-  const Glyph box = GlyphOfDrawing("####.##.##.####...");
+  const Glyph box = GlyphOfDrawing("####.##.##.#######");
   for (int c = 0x80; c < 0x100; ++c) font[static_cast<std::size_t>(c)] = box;  // until drawn below
   for (const Drawn& d : kDrawn) font[d.code] = GlyphOfDrawing(d.rows);
   for (const Accented& a : kAccented) {
