@@ -20,7 +20,7 @@ std::vector<std::string> CommandNames(CLI::App& app) {
   return names;
 }
 
-// "convert, check, map and manual"
+// "convert, check, map, screens and manual"
 std::string ListOfCommands(const std::vector<std::string>& names) {
   std::string list;
   for (std::size_t i = 0; i < names.size(); ++i) {
