@@ -61,6 +61,9 @@ std::function<int()> AddCheckCommand(CLI::App& app);
 // Registers "map".
 std::function<int()> AddMapCommand(CLI::App& app);
 
+// Registers "screens".
+std::function<int()> AddScreensCommand(CLI::App& app);
+
 // Registers "manual".
 std::function<int()> AddManualCommand(CLI::App& app);
 

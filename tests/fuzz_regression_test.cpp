@@ -19,6 +19,7 @@ int ReplacementTableOne(const uint8_t* data, size_t size);
 int BookCheckOne(const uint8_t* data, size_t size);
 int BookMapOne(const uint8_t* data, size_t size);
 int RtfReaderOne(const uint8_t* data, size_t size);
+int BookFileOne(const uint8_t* data, size_t size);
 }  // namespace tw::fuzz
 
 namespace tw {
@@ -57,6 +58,7 @@ void Replay(const std::string& target, int (*one)(const uint8_t*, size_t)) {
 
 TEST(FuzzRegressions, Conversion) { Replay("conversion", fuzz::ConversionOne); }
 TEST(FuzzRegressions, Bitmap) { Replay("bitmap", fuzz::BitmapOne); }
+TEST(FuzzRegressions, BookFile) { Replay("book_file", fuzz::BookFileOne); }
 TEST(FuzzRegressions, Profile) { Replay("profile", fuzz::ProfileOne); }
 TEST(FuzzRegressions, ReplacementTable) { Replay("replacement_table", fuzz::ReplacementTableOne); }
 TEST(FuzzRegressions, BookCheck) { Replay("book_check", fuzz::BookCheckOne); }
