@@ -286,6 +286,7 @@ ConversionResults RunJob(ConversionSettings settings, const ConversionSink& sink
 
   std::vector<std::string> logLines;
   if (!BuildOutputs(job, settings, logLines)) return results;
+  if (!options.writeFiles) return results;
   WriteAndPreview(job, settings.bookCode, started, std::move(logLines));
   return results;
 }

@@ -80,6 +80,7 @@ struct JobOptions {
   int stepPauseMs = 0;   // before the later steps (the window uses 200)
   bool useFixedTime = false;
   LocalTime fixedTime;   // the log's first line, when useFixedTime
+  bool writeFiles = true;  // false: the outputs stay in memory; no file is written and no preview built
 };
 
 // Empty when the code can name files; otherwise why not.  Refused: empty,
