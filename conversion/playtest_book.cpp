@@ -16,7 +16,6 @@ void LinkPlaytestBook(PlaytestBook& book, const std::vector<std::vector<FoundLin
   for (std::size_t i = 0; i < book.paragraphs.size(); ++i) {
     book.indexOfNumber[static_cast<std::size_t>(book.paragraphs[i].number)] = static_cast<std::int32_t>(i);
   }
-  book.missingLinks = 0;
   // The last paragraph that took each target, so that a link written twice counts once.
   std::vector<std::int32_t> takenBy(book.indexOfNumber.size(), -1);
   for (std::size_t i = 0; i < book.paragraphs.size() && i < links.size(); ++i) {

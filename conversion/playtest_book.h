@@ -13,8 +13,8 @@ namespace tw {
 
 struct PlaytestEnemy {
   std::string name;  // Windows-1252, as the fight line writes it
-  int skill = 0;
-  int stamina = 0;
+  std::int64_t skill = 0;
+  std::int64_t stamina = 0;
 };
 
 struct PlaytestParagraph {
@@ -32,7 +32,7 @@ struct PlaytestParagraph {
 
 struct PlaytestBook {
   std::vector<PlaytestParagraph> paragraphs;  // increasing numbers; index 0 is paragraph 1 when it exists
-  std::int64_t missingLinks = 0;              // links to numbers the book lacks, left out of `choices`
+  std::int64_t missingLinks = 0;              // marked numbers that name no paragraph of the book, left out of `choices`
   // The index of the paragraph with this number, -1 when the book lacks it.
   std::int32_t IndexOf(std::int64_t number) const;
   std::vector<std::int32_t> indexOfNumber;   // by number, -1 for a missing one
@@ -49,5 +49,10 @@ struct FoundLink {
 // links (by paragraph, in the order of `book.paragraphs`) and sets
 // `indexOfNumber`.  Linear in the number of links.
 void LinkPlaytestBook(PlaytestBook& book, const std::vector<std::vector<FoundLink>>& links);
+
+struct BookFileContents;
+// The book of a book file read back, each paragraph placed on the raw line
+// of its number (`rawLines`, by number; 0 when unknown).
+PlaytestBook PlaytestBookOf(const BookFileContents& contents, const std::vector<std::size_t>& rawLines);
 
 }  // namespace tw
