@@ -17,7 +17,7 @@ namespace tw::cli {
 
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitNotWritten = 1;  // the conversion ran, a file could not be written
-inline constexpr int kExitFindings = 1;    // check: an error or a warning was found
+inline constexpr int kExitFindings = 1;    // check: an error or a warning was found; playtest: the book cannot be won, or traps
 inline constexpr int kExitUsage = 2;       // bad arguments or unreadable input; nothing written
 inline constexpr int kExitStrict = 3;      // convert --strict: the check found an error; nothing written
 
@@ -63,6 +63,9 @@ std::function<int()> AddMapCommand(CLI::App& app);
 
 // Registers "screens".
 std::function<int()> AddScreensCommand(CLI::App& app);
+
+// Registers "playtest".
+std::function<int()> AddPlaytestCommand(CLI::App& app);
 
 // Registers "manual".
 std::function<int()> AddManualCommand(CLI::App& app);

@@ -1,5 +1,5 @@
 // talewright-cli: converts a raw gamebook from the command line, checks one,
-// maps its links, and prints the user manual.  All the work is done by the core libraries.
+// maps its links, playtests it, and prints the user manual.  All the work is done by the core libraries.
 #include <algorithm>
 #include <iostream>
 #include <string>
@@ -20,7 +20,7 @@ std::vector<std::string> CommandNames(CLI::App& app) {
   return names;
 }
 
-// "convert, check, map, screens and manual"
+// "convert, check, map, screens, playtest and manual"
 std::string ListOfCommands(const std::vector<std::string>& names) {
   std::string list;
   for (std::size_t i = 0; i < names.size(); ++i) {
@@ -67,6 +67,7 @@ int main(int argc, char** argv) {
   auto check = tw::cli::AddCheckCommand(app);
   auto map = tw::cli::AddMapCommand(app);
   auto screens = tw::cli::AddScreensCommand(app);
+  auto playtest = tw::cli::AddPlaytestCommand(app);
   auto manual = tw::cli::AddManualCommand(app);
   std::string problem = CommandProblem(app, argc, argv);
   if (!problem.empty()) {
@@ -84,6 +85,7 @@ int main(int argc, char** argv) {
     if (app.got_subcommand("check")) return check();
     if (app.got_subcommand("map")) return map();
     if (app.got_subcommand("screens")) return screens();
+    if (app.got_subcommand("playtest")) return playtest();
     return manual();
   } catch (const std::exception& e) {
     // Only running out of memory gets here; every file is written whole or not at all.

@@ -37,7 +37,8 @@ class Option:
         self.excludes = excludes
         self.text = text
         if value:
-            match = re.fullmatch(r"(\w+)(?::\{(.*)\})?(?::\w+ in \[(\S+) - (\S+)\])?", value)
+            # "TEXT", "TEXT:{a,b}", "INT:INT in [0 - 9]" or "INT:POSITIVE".
+            match = re.fullmatch(r"(\w+)(?::\{(.*)\})?(?::\w+ in \[(\S+) - (\S+)\])?(?::([A-Z]+))?", value)
             if not match:
                 raise SystemExit(f"cli_docs: cannot read the value {value!r} of {names}")
             self.value = match.group(1)
@@ -45,6 +46,10 @@ class Option:
                 self.choices = match.group(2).split(",")
             if match.group(3):
                 self.range = (match.group(3), match.group(4))
+            elif match.group(5) == "POSITIVE":
+                self.range = ("1", None)
+            elif match.group(5) == "NONNEGATIVE":
+                self.range = ("0", None)
 
     @property
     def long_name(self):
@@ -131,7 +136,9 @@ def option_page(option):
     names = ", ".join(f"\\fB{roff(n)}\\fR" for n in option.names)
     text = option.text.rstrip(".")
     notes = []
-    if option.range and f"{option.range[0]} to {option.range[1]}" not in text:
+    if option.range and option.range[1] is None:
+        notes.append(f"{option.range[0]} or more")
+    elif option.range and f"{option.range[0]} to {option.range[1]}" not in text:
         notes.append(f"from {option.range[0]} to {option.range[1]}")
     if option.default is not None:
         notes.append(f"default: {option.default}")

@@ -377,7 +377,7 @@ TEST(Cli, UnknownOrMissingCommandIsNamedWithTheCommands) {
     CommandResult r = RunProgram(c.args, out.path);
     EXPECT_EQ(r.exitCode, 2) << Joined(c.args);
     EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("convert, check, map, screens and manual"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("convert, check, map, screens, playtest and manual"), std::string::npos) << r.err;
   }
   EXPECT_TRUE(out.Names().empty());
 }
