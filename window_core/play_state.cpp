@@ -118,9 +118,11 @@ bool FightOneRound(const BookFileContents& book, PlayState& play) {
   });
   if (mark == nullptr) return false;
   const std::size_t index = mark->index;
+  const int markIndex = int(mark - CurrentScreen(play).marks.data());
   const BookFight& line = book.paragraphs[std::size_t(play.now.paragraph)].fights[index];
   TakeStep(play);
   PlayPosition& now = play.now;
+  now.mark = markIndex;  // the enemy fought is the one shown chosen
   Enemy enemy{line.name, line.skill, now.enemyStamina[index]};
   // Another enemy starts another list of rounds under the screen.
   if (now.fighting != int(index)) {
