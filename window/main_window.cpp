@@ -2,6 +2,7 @@
 // conversion's worker, the summary and the closing sequence.
 #include "window/main_window.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -33,6 +34,7 @@
 #include "window/desktop_services.h"
 #include "window/map_view.h"
 #include "window/message_boxes.h"
+#include "window/play_window.h"
 #include "window/qt_text.h"
 #include "window/tooltips.h"
 #include "window/up_down.h"
@@ -100,6 +102,13 @@ MainWindow::MainWindow(WindowEnvironment environment, QWidget* parent)
 
   connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_M), this), &QShortcut::activated, this,
           [this] { ShowBookMap(this); });
+  // Play has no room among the fixed controls: Ctrl+P, and the preview's menu.
+  auto* play = new QAction(QStringLiteral("Play"), this);
+  play->setObjectName(QStringLiteral("ID_PLAY"));
+  play->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+  connect(play, &QAction::triggered, this, [this] { ShowPlayWindow(this); });
+  addAction(play);
+  previewBox->addAction(play);
 
   // Ctrl+A is the window's, not each text box's: see eventFilter.
   for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);

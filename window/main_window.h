@@ -95,6 +95,9 @@ class MainWindow : public QDialog {
   // The book and the settings the window holds (after CollectWindowSettings),
   // as a request for the book job: CREATE and Ctrl+M convert and map the same.
   ConversionRequest BookRequest() const;
+  // The book file of the last conversion (or the one restored at start-up),
+  // empty when there is none: what the preview shows and Play plays.
+  const std::string& BookFileBytes() const { return ldvBytes_; }
   const std::vector<std::int64_t>& PreviewOffsets() const { return preview_.offsets; }
   const std::string& PreviewText() const { return preview_.text; }
   // The caret of the preview box as a preview position (CR LF counted as two).

@@ -238,6 +238,8 @@ void PreviewView::contextMenuEvent(QContextMenuEvent* event) {
   QMenu menu(this);
   QAction* copy = menu.addAction(QStringLiteral("Copy"), this, &PreviewView::Copy);
   copy->setEnabled(anchor_ != caret_);
+  if (!actions().isEmpty()) menu.addSeparator();
+  menu.addActions(actions());  // the owner's, such as Play
   menu.exec(event->globalPos());
 }
 
