@@ -20,16 +20,15 @@ void DrawGlyph(Screen& screen, int column, int row, unsigned char c) {
   }
 }
 
-// The rows a line takes on the screen: cut every kScreenColumns characters;
-// an empty line is one empty row.
 void AppendRows(std::string_view line, std::vector<std::string_view>& rows) {
-  do {
-    rows.push_back(line.substr(0, kScreenColumns));
-    line.remove_prefix(std::min<std::size_t>(line.size(), kScreenColumns));
-  } while (!line.empty());
+  for (std::size_t row = 0; row < ScreenRowsOf(line); ++row) rows.push_back(line.substr(row * kScreenColumns, kScreenColumns));
 }
 
 }  // namespace
+
+std::size_t ScreenRowsOf(std::string_view line) {
+  return std::max<std::size_t>(1, (line.size() + kScreenColumns - 1) / kScreenColumns);
+}
 
 bool Screen::Pixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= kScreenWidth || y >= kScreenHeight) return false;

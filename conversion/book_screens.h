@@ -38,6 +38,10 @@ struct Screen {
 // byte left over) as a screen.
 Screen PictureScreen(const BookPicture& picture);
 
+// The rows a line of the book takes on the screen: it is cut every
+// kScreenColumns characters, and an empty line is one empty row.
+std::size_t ScreenRowsOf(std::string_view line);
+
 // Up to kScreenRows rows of text, each cut at kScreenColumns characters.
 Screen TextScreen(const std::vector<std::string_view>& rows);
 

@@ -6,12 +6,6 @@
 namespace tw {
 namespace {
 
-// The rows a line takes: book_screens cuts a line every kScreenColumns
-// characters, and an empty line still takes a row.
-std::size_t RowsOf(std::string_view line) {
-  return std::max<std::size_t>(1, (line.size() + kScreenColumns - 1) / kScreenColumns);
-}
-
 // The length of the word that starts at `column`: the mark's own characters.
 std::size_t MarkLength(std::string_view line, std::size_t column, bool digitsOnly) {
   std::size_t end = column + 1;
@@ -48,7 +42,7 @@ PlayParagraph ShownParagraph(const BookFileContents& book, std::int64_t number) 
   std::size_t rows = 0;
   for (const std::string& line : p.lines) {
     placer.firstRow.push_back(rows);
-    rows += RowsOf(line);
+    rows += ScreenRowsOf(line);
   }
   auto add = [&](PlayMark mark, MarkPlace at, std::size_t length) {
     auto [screen, place] = placer.Place(at, length);
