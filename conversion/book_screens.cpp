@@ -21,7 +21,9 @@ void DrawGlyph(Screen& screen, int column, int row, unsigned char c) {
 }
 
 void AppendRows(std::string_view line, std::vector<std::string_view>& rows) {
-  for (std::size_t row = 0; row < ScreenRowsOf(line); ++row) rows.push_back(line.substr(row * kScreenColumns, kScreenColumns));
+  for (std::size_t row = 0; row < ScreenRowsOf(line); ++row) {
+    rows.push_back(line.substr(row * kScreenColumns, kScreenColumns));
+  }
 }
 
 }  // namespace
