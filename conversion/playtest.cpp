@@ -32,7 +32,13 @@ PlaytestOutcome RunPlaytest(const ConversionRequest& request, const PlaytestOpti
     outcome.refusals.push_back(read.error);
     return outcome;
   }
-  PlaytestBook book = PlaytestBookOf(read.book, converted.rawLines);
+  return PlaytestOfBookFile(read.book, converted.rawLines, request.rawPath, options);
+}
+
+PlaytestOutcome PlaytestOfBookFile(const BookFileContents& contents, const std::vector<std::size_t>& rawLines,
+                                   std::string rawName, const PlaytestOptions& options) {
+  PlaytestOutcome outcome;
+  PlaytestBook book = PlaytestBookOf(contents, rawLines);
   if (book.IndexOf(1) < 0) {
     outcome.refusals.push_back("the book has no paragraph 1 to start from");
     return outcome;
@@ -43,7 +49,7 @@ PlaytestOutcome RunPlaytest(const ConversionRequest& request, const PlaytestOpti
     outcome.refusals.push_back("the victory paragraph " + NumberText(o.victory) + " is not in the book");
     return outcome;
   }
-  outcome.report = PlaytestOf(std::move(book), request.rawPath, o);
+  outcome.report = PlaytestOf(std::move(book), std::move(rawName), o);
   return outcome;
 }
 

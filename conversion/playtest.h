@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "conversion/book_file_reader.h"
 #include "conversion/conversion_request.h"
 #include "conversion/playtest_report.h"
 
@@ -27,6 +28,11 @@ struct PlaytestOutcome {
 };
 
 PlaytestOutcome RunPlaytest(const ConversionRequest& request, const PlaytestOptions& options);
+
+// The playtest of a book file already read (the window's last book), with
+// the raw line of each paragraph when known (else none: 0s or empty).
+PlaytestOutcome PlaytestOfBookFile(const BookFileContents& contents, const std::vector<std::size_t>& rawLines,
+                                   std::string rawName, const PlaytestOptions& options);
 
 // The plays and routes of a book already read; the victory must be one of
 // its paragraphs.

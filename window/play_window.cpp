@@ -5,13 +5,18 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
+#include <QProgressDialog>
 #include <random>
 
+#include "conversion/playtest.h"
+#include "conversion/playtest_report.h"
 #include "text/text.h"
 #include "window/background_task.h"
 #include "window/main_window.h"
 #include "window/message_boxes.h"
 #include "window/play_screen_view.h"
+#include "window/playtest_view.h"
 #include "window/qt_text.h"
 #include "window_core/play_texts.h"
 
@@ -57,7 +62,7 @@ PlayWindow::PlayWindow(std::shared_ptr<const BookFileContents> book, std::uint64
   for (QLabel* label : {paragraph_, skill_, stamina_, luck_, enemy_}) sheet->addWidget(label);
   auto* keys = new QLabel(QStringLiteral("Up/Down: screens\nLeft/Right: choose\nEnter: turn to\nF: fight a round\n"
                                          "L: test your luck\nBackspace: back\nCtrl+G: go to\nCtrl+R: new play\n"
-                                         "Ctrl+Shift+R: with a seed"),
+                                         "Ctrl+Shift+R: with a seed\nCtrl+T: playtest"),
                           this);
   keys->setEnabled(false);  // greyed: a reminder, not a control
   sheet->addStretch();
@@ -95,6 +100,7 @@ void PlayWindow::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
       case Qt::Key_G: return AskParagraph();
       case Qt::Key_R: return shift ? AskSeed() : Restart(FreshSeed());
+      case Qt::Key_T: return shift ? QDialog::keyPressEvent(event) : StartPlaytest();
       default: return QDialog::keyPressEvent(event);
     }
   }
@@ -114,6 +120,37 @@ void PlayWindow::keyPressEvent(QKeyEvent* event) {
   event->accept();
   if (!done) Beep();
   ShowState();
+}
+
+void PlayWindow::StartPlaytest() {
+  if (playtesting_) return Beep();
+  playtesting_ = true;
+  const PlaytestOptions options;
+  auto* busy = new QProgressDialog(QStringLiteral("Playing the book %1 times...").arg(options.runs), QString(), 0, 0, this);
+  busy->setWindowTitle(kCaption);
+  busy->setAttribute(Qt::WA_DeleteOnClose);
+  busy->setMinimumDuration(0);
+  busy->show();
+  QPointer<QProgressDialog> shown(busy);
+  auto book = book_;
+  const std::string name = bookName_;
+  RunInBackground(
+      this, [book, name, options] { return PlaytestOfBookFile(*book, {}, name, options); },
+      [this, shown](PlaytestOutcome outcome) {
+        playtesting_ = false;
+        if (shown) shown->close();
+        if (outcome.Refused()) {
+          CentredMessageBox(this, BoxText(outcome.refusals), kCaption, QMessageBox::Warning, QMessageBox::Ok);
+          return;
+        }
+        auto* view = new PlaytestView(QString::fromStdString(PlaytestText(outcome.report)), this);
+        connect(view, &PlaytestView::ParagraphChosen, this, [this](std::int64_t paragraph) {
+          GoTo(paragraph);
+          activateWindow();
+        });
+        view->show();
+        CentreOnWindow(view, this);
+      });
 }
 
 void PlayWindow::AskParagraph() {
@@ -175,6 +212,8 @@ void ShowPlayWindow(MainWindow* window) {
     }
     for (PlayWindow* old : window->findChildren<PlayWindow*>()) old->close();
     auto* play = new PlayWindow(std::make_shared<const BookFileContents>(std::move(read.book)), FreshSeed(), window);
+    const std::string& input = window->CurrentPreferences().input;
+    if (!input.empty()) play->SetBookName(input.substr(input.find_last_of("/\\") + 1));
     play->show();
     CentreOnWindow(play, window);
     play->activateWindow();

@@ -13,6 +13,7 @@
 #include <QDialog>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "conversion/book_file_reader.h"
 #include "window_core/play_state.h"
@@ -30,6 +31,11 @@ class PlayWindow : public QDialog {
   PlayWindow(std::shared_ptr<const BookFileContents> book, std::uint64_t seed, QWidget* parent = nullptr);
 
   void Restart(std::uint64_t seed);
+  // The raw file's name, which the playtest's report starts its lines with.
+  void SetBookName(std::string name) { bookName_ = std::move(name); }
+  // Ctrl+T: plays the book many times off the window's thread, then shows
+  // the report, whose paragraph numbers lead back here.
+  void StartPlaytest();
   bool GoTo(std::int64_t paragraph);  // false, with a beep, for a number the book lacks
   const PlayState& State() const { return play_; }
   PlayScreenView* ScreenView() const { return screen_; }
@@ -43,6 +49,8 @@ class PlayWindow : public QDialog {
   void ShowState();
 
   std::shared_ptr<const BookFileContents> book_;
+  std::string bookName_ = "book";
+  bool playtesting_ = false;
   PlayState play_;
   PlayScreenView* screen_ = nullptr;
   QLabel* paragraph_ = nullptr;

@@ -1,9 +1,12 @@
 #include <QLabel>
 #include <QTest>
+#include <QTextBrowser>
+#include <QUrl>
 
 #include "tests/window/window_fixture.h"
 #include "window/play_screen_view.h"
 #include "window/play_window.h"
+#include "window/playtest_view.h"
 
 namespace tw::ui {
 namespace {
@@ -137,6 +140,32 @@ TEST_F(PlayWindowTest, CtrlRStartsAgainAndTheScreenGrowsWithTheWindow) {
   play->resize(play->width() + 84 * 4, play->height() + 48 * 4);
   QApplication::processEvents();
   EXPECT_GT(play->ScreenView()->Scale(), 4);
+}
+
+// Ctrl+T plays the book many times off the window's thread and shows the
+// report; its paragraph numbers lead the play there.
+TEST_F(PlayWindowTest, ThePlaytestReportLeadsBackToItsParagraphs) {
+  OpenPlay();
+  Key(Qt::Key_T, Qt::ControlModifier);
+  PlaytestView* view = nullptr;
+  QTRY_VERIFY_WITH_TIMEOUT((view = play->findChild<PlaytestView*>(QStringLiteral("ID_PLAYTEST_WINDOW"))) != nullptr,
+                           20000);
+  const QString text = view->text->toPlainText();
+  EXPECT_TRUE(text.startsWith(QStringLiteral("Playtest of book.txt: 10000 plays"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("Shortest route to paragraph 4"))) << text.toStdString();
+  EXPECT_TRUE(view->text->toHtml().contains(QStringLiteral("href=\"#p4\"")));
+  emit view->text->anchorClicked(QUrl(QStringLiteral("#p3")));
+  EXPECT_EQ(play->State().now.paragraph, 3);
+}
+
+TEST(PlaytestView, NumbersOfParagraphsBecomeLinks) {
+  const QString html = LinkedPlaytestText(QStringLiteral("Shortest route to paragraph 40 (3 paragraphs): 1 -> 5 -> 40\n"
+                                                         "     1:10000      2:4981\n"
+                                                         "won:  25.4%  (2541)"));
+  for (const char* link : {"#p40", "#p1", "#p5", "#p2"}) EXPECT_TRUE(html.contains(QString::fromLatin1(link))) << link;
+  EXPECT_FALSE(html.contains(QStringLiteral("#p3\""))) << "a count of paragraphs is no paragraph";
+  EXPECT_FALSE(html.contains(QStringLiteral("#p2541")));
+  EXPECT_FALSE(html.contains(QStringLiteral("#p10000")));
 }
 
 }  // namespace
