@@ -18,10 +18,12 @@
 #include <QTableWidget>
 #include <QToolTip>
 #include <limits>
+#include <optional>
 #include <utility>
 
 #include "editors/book_characters.h"
 #include "editors/large_cell_editor.h"
+#include "window_core/grid_moves.h"
 
 namespace tw::ui {
 namespace {
@@ -336,31 +338,11 @@ void GridAction(EditableGrid& grid, GridActionKind action) {
   int columns = list->columnCount();
   if (columns == 0) return;
 
+  if (std::optional<GridCell> target = MoveTarget(action, {r, c}, rows, columns, RowsPerPage(list))) {
+    r = target->row;
+    c = target->column;
+  }
   switch (action) {
-    case GridActionKind::NextRow:
-      if (r < rows) ++r;
-      break;
-    case GridActionKind::PrevRow:
-      if (r > 1) --r;
-      break;
-    case GridActionKind::NextColumn:
-      if (c < columns) ++c;
-      break;
-    case GridActionKind::PrevColumn:
-      if (c > 1) --c;
-      break;
-    case GridActionKind::PageDown:
-      r = std::min(r + RowsPerPage(list), rows);
-      break;
-    case GridActionKind::PageUp:
-      r = std::max(r - RowsPerPage(list), 1);
-      break;
-    case GridActionKind::FirstColumn:
-      c = 1;
-      break;
-    case GridActionKind::LastColumn:
-      c = columns;
-      break;
     case GridActionKind::Cancel:
       CloseCellEditor(grid);
       return;
@@ -390,6 +372,8 @@ void GridAction(EditableGrid& grid, GridActionKind action) {
       }
       if (r > rows) r = rows;
       if (r == 0) return;
+      break;
+    default:  // a move, made above
       break;
   }
 
