@@ -250,7 +250,9 @@ void ShowBookMap(MainWindow* window) {
         }
         auto* view = new MapView(std::move(map), window);
         view->setAttribute(Qt::WA_DeleteOnClose);
-        view->setWindowModality(Qt::WindowModal);
+        // Not modal either: the main window can still be closed, and the
+        // map goes with it.
+        view->setWindowModality(Qt::NonModal);
         CentreOnWindow(view, window);
         view->show();
       });

@@ -3,6 +3,7 @@
 #include <QGraphicsItem>
 #include <QGraphicsView>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QThread>
@@ -96,6 +97,22 @@ TEST_F(WindowTest, CtrlMDrawsTheMapOffTheWindowsThreadThenOpensIt) {
   EXPECT_DOUBLE_EQ(map->Zoom(), 8.0);  // bounded
   map->close();
   EXPECT_TRUE(MessageBoxAnswers::Shown().empty());
+}
+
+// An open map leaves the main window free: it can be closed, and the map
+// goes with it.
+TEST_F(WindowTest, AnOpenMapLeavesTheWindowFree) {
+  OpenWithBook(kBook, "EN");
+  QTest::keyClick(window.get(), Qt::Key_M, Qt::ControlModifier);
+  FinishBackgroundWork();
+  QPointer<MapView> map = OpenedMap(window.get());
+  ASSERT_FALSE(map.isNull());
+  EXPECT_FALSE(map->isModal());
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  window->close();
+  EXPECT_FALSE(window->isVisible());
+  window.reset();
+  EXPECT_TRUE(map.isNull());
 }
 
 TEST_F(WindowTest, CancelDropsTheMapAndTheWindowGoesOn) {
