@@ -23,24 +23,15 @@ inline bool IsDecimalDigit(char c) { return static_cast<unsigned char>(c - '0') 
 
 // Calls found(number, start) for the number line that may start at `start`
 // (a line start, its first byte a digit 1 to 9) when the digits run to a
-// `lineBreak` byte.
+// `lineBreak` byte.  Paragraph numbers are short: the digits are read and
+// summed in one walk.
 template <typename Found>
 void IfNumberLine(std::string_view text, std::size_t start, char lineBreak, Found& found) {
-  // The end of the run of digits, eight bytes at a time while they last.
-  std::size_t end = start;
   const std::size_t limit = std::min(text.size(), start + kMaxDigits + 1);
-  while (end + 8 <= text.size() && end < limit) {
-    const std::uint64_t others = NonDigitBytes(LoadEight(text.data() + end));
-    if (others != 0) {
-      end += FirstMarkedByte(others);
-      break;
-    }
-    end += 8;
-  }
-  while (end < limit && IsDecimalDigit(text[end])) ++end;
-  if (end >= limit || text[end] != lineBreak) return;  // too long, cut short by the end, or not alone
   std::uint64_t value = 0;
-  for (std::size_t i = start; i < end; ++i) value = value * 10 + static_cast<std::uint64_t>(text[i] - '0');
+  std::size_t end = start;
+  for (; end < limit && IsDecimalDigit(text[end]); ++end) value = value * 10 + static_cast<std::uint64_t>(text[end] - '0');
+  if (end >= limit || text[end] != lineBreak) return;  // too long, cut short by the end, or not alone
   found(value, start);
 }
 

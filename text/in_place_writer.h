@@ -22,7 +22,11 @@ class InPlaceWriter {
   void Put(char c) { data_[written_++] = c; }
 
   void Fill(char c, std::size_t count) {
-    std::memset(data_ + written_, c, count);
+    if (count <= kShort) {
+      for (std::size_t k = 0; k < count; ++k) data_[written_ + k] = c;
+    } else {
+      std::memset(data_ + written_, c, count);
+    }
     written_ += count;
   }
 
@@ -35,7 +39,15 @@ class InPlaceWriter {
   // The `count` bytes at `from` (at or after the writing place), which the
   // pass has read, go to the writing place.
   void Move(std::size_t from, std::size_t count) {
-    if (from != written_) std::memmove(data_ + written_, data_ + from, count);
+    if (from != written_) {
+      // The writing place is behind the reading place, so a forward copy
+      // never reads a byte it wrote.
+      if (count <= kShort) {
+        for (std::size_t k = 0; k < count; ++k) data_[written_ + k] = data_[from + k];
+      } else {
+        std::memmove(data_ + written_, data_ + from, count);
+      }
+    }
     written_ += count;
   }
 
@@ -43,6 +55,10 @@ class InPlaceWriter {
   void Finish() { text_.resize(written_); }
 
  private:
+  // Runs this short cost less byte by byte than a call: a text of short
+  // lines hands over a byte or two at a time.
+  static constexpr std::size_t kShort = 8;
+
   std::string& text_;
   char* const data_;
   std::size_t written_ = 0;
