@@ -35,5 +35,20 @@ TEST(InPlaceWriter, MovesOverlappingStretchesAndAppends) {
   EXPECT_EQ(text, "123456789abcXj");
 }
 
+TEST(InPlaceWriter, ShortAndLongRunsAlikeOverlapOneByteBehind) {
+  // Runs on either side of the length below which bytes are copied one by one.
+  for (std::size_t count : {1u, 7u, 8u, 9u, 30u}) {
+    std::string text = "_" + std::string(count, 'x') + std::string(count, '=') + "!";
+    for (std::size_t k = 0; k < count; ++k) text[1 + k] = static_cast<char>('a' + k % 26);
+    const std::string moved = text.substr(1, count);
+    InPlaceWriter out(text);
+    out.Move(1, count);  // one byte behind the reading place
+    out.Fill('-', count);
+    out.Move(1 + 2 * count, 1);
+    out.Finish();
+    EXPECT_EQ(text, moved + std::string(count, '-') + "!") << count;
+  }
+}
+
 }  // namespace
 }  // namespace tw
