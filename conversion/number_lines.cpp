@@ -73,16 +73,23 @@ void NumberLinesBySearch(std::string_view text, std::string_view lineBreak, Foun
 }
 
 // The index of the lines that each call of `lines(found)` hands to `found`,
-// in text order.  It reads them three times: for their count and highest
-// number, for the size of each group, and to fill the groups in place, so
-// that nothing but the index itself is ever held.
+// in text order.  The first reading takes their count and highest number,
+// and the size of each group of a number below `countedBelow`; when the
+// groups reach past that (a book that is little else than its numbers), a
+// second reading sizes them.  The last fills the groups in place, so that
+// nothing but the index itself, and counts of at most `countedBelow`
+// numbers, is ever held.
 template <typename Lines>
-NumberLineIndex IndexInThreeReadings(const Lines& lines) {
+NumberLineIndex IndexInReadings(const Lines& lines, std::uint64_t countedBelow) {
   std::size_t count = 0;
   std::uint64_t highest = 0;
-  auto measure = [&](std::uint64_t number, std::int64_t) {
+  std::vector<std::uint32_t> sizes;  // of the groups met so far, numbers below countedBelow
+  auto measure = [&](std::uint64_t number, std::int64_t at) {
     ++count;
     highest = std::max(highest, number);
+    if (number >= countedBelow || at > kMaxCompactOffset) return;
+    if (number >= sizes.size()) sizes.resize(static_cast<std::size_t>(number) + 1, 0);
+    ++sizes[static_cast<std::size_t>(number)];
   };
   lines(measure);
   NumberLineIndex index;
@@ -93,20 +100,26 @@ NumberLineIndex IndexInThreeReadings(const Lines& lines) {
     return number <= grouped && at <= kMaxCompactOffset;
   };
   index.firsts.assign(static_cast<std::size_t>(grouped) + 2, 0);
-  auto size = [&](std::uint64_t number, std::int64_t at) {
-    if (isGrouped(number, at)) {
-      ++index.firsts[static_cast<std::size_t>(number) + 1];
-    } else {
-      index.wide.emplace_back(number, at);
-    }
-  };
-  lines(size);
+  if (grouped < countedBelow) {
+    const std::size_t known = std::min(sizes.size(), index.firsts.size() - 1);
+    std::copy(sizes.begin(), sizes.begin() + static_cast<std::ptrdiff_t>(known), index.firsts.begin() + 1);
+  } else {
+    auto size = [&](std::uint64_t number, std::int64_t at) {
+      if (isGrouped(number, at)) ++index.firsts[static_cast<std::size_t>(number) + 1];
+    };
+    lines(size);
+  }
+  std::vector<std::uint32_t>().swap(sizes);
   for (std::size_t n = 1; n < index.firsts.size(); ++n) index.firsts[n] += index.firsts[n - 1];
   index.offsets.resize(index.firsts.back());
   // Each group's first entry moves on as it fills, to the next group's start;
   // moved back by one place, the firsts are the groups' starts again.
   auto fill = [&](std::uint64_t number, std::int64_t at) {
-    if (isGrouped(number, at)) index.offsets[index.firsts[static_cast<std::size_t>(number)]++] = static_cast<std::uint32_t>(at);
+    if (isGrouped(number, at)) {
+      index.offsets[index.firsts[static_cast<std::size_t>(number)]++] = static_cast<std::uint32_t>(at);
+    } else {
+      index.wide.emplace_back(number, at);
+    }
   };
   lines(fill);
   std::copy_backward(index.firsts.begin(), index.firsts.end() - 1, index.firsts.end());
@@ -114,6 +127,10 @@ NumberLineIndex IndexInThreeReadings(const Lines& lines) {
   std::sort(index.wide.begin(), index.wide.end());
   return index;
 }
+
+// Numbers whose groups the first reading sizes: enough for any book of
+// prose, a few bytes per kilobyte of text.
+std::uint64_t CountedBelow(std::size_t textSize) { return textSize / 256 + 4096; }
 
 }  // namespace
 
@@ -129,9 +146,11 @@ bool ReadLineNumber(std::string_view line, std::uint64_t& number) {
 }
 
 NumberLineIndex SortNumberLines(std::span<const NumberLine> linesInTextOrder) {
-  return IndexInThreeReadings([linesInTextOrder](auto& found) {
-    for (const NumberLine& line : linesInTextOrder) found(line.first, line.second);
-  });
+  return IndexInReadings(
+      [linesInTextOrder](auto& found) {
+        for (const NumberLine& line : linesInTextOrder) found(line.first, line.second);
+      },
+      CountedBelow(linesInTextOrder.size()));
 }
 
 NumberLineIndex IndexNumberLines(std::string_view text, std::string_view lineBreak,
@@ -140,7 +159,7 @@ NumberLineIndex IndexNumberLines(std::string_view text, std::string_view lineBre
   // A digit for a line break would end the digits early: such a break is
   // searched for as a string.
   const bool oneByte = lineBreak.size() == 1 && !IsDecimalDigit(lineBreak[0]);
-  return IndexInThreeReadings([&](auto& found) {
+  return IndexInReadings([&](auto& found) {
     // The lines left out come in text order too: one walk through them does.
     auto next = leftOut.begin();
     auto kept = [&](std::uint64_t number, std::size_t at) {
@@ -152,7 +171,7 @@ NumberLineIndex IndexNumberLines(std::string_view text, std::string_view lineBre
     } else {
       NumberLinesBySearch(text, lineBreak, kept);
     }
-  });
+  }, CountedBelow(text.size()));
 }
 
 std::int64_t FindNumberLine(const NumberLineIndex& index, std::uint64_t number, std::int64_t minDigitIndex) {

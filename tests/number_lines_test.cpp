@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 namespace tw {
@@ -98,6 +100,23 @@ TEST(NumberLines, SortsLargeRepeatedAndFarNumbers) {
     EXPECT_EQ(HighestLineNumber(none), 0u);
     EXPECT_EQ(NumberLinesAbove(none, 0), 0u);
     EXPECT_EQ(FindNumberLine(none, 1, 0), -1);
+  }
+}
+
+// A book that is little else than its numbers has more groups than a first
+// reading sizes: counting up, down and both, each index holds every line.
+TEST(NumberLines, BooksOfNothingButNumbers) {
+  for (int order = 0; order < 3; ++order) {
+    std::string text;
+    std::vector<NumberLine> expected;
+    for (std::uint64_t k = 1; k <= 12000; ++k) {
+      const std::uint64_t n = order == 0 ? k : order == 1 ? 12001 - k : (k % 2 == 0 ? k : 12001 - k);
+      expected.emplace_back(n, static_cast<std::int64_t>(text.size()));
+      text += std::to_string(n) + "\n";
+      if (k % 1000 == 0) text += "text\n";
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(InOrder(IndexNumberLines(text, "\n")), expected) << order;
   }
 }
 
