@@ -98,7 +98,10 @@ StageTaps BookReadingTaps(const ConversionSettings& s, BookReading& state, const
     }
     if (state.normToRaw.valid()) book.normToRaw = state.normToRaw.get();
     const bool goOn = read(book);
-    book = CheckedBook{};  // the rest of the job needs none of it
+    // The rest of the job needs none of it.  An empty string assigned would
+    // keep the normalised text's buffer.
+    std::string().swap(book.normalised);
+    book = CheckedBook{};
     return goOn;
   };
   return taps;

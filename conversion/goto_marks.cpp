@@ -151,10 +151,11 @@ std::string InsertGotoMarksOnePass(std::string_view text, const std::vector<std:
   // locals, which the byte writes into the buffer cannot touch, so the
   // compiler keeps them in registers.
   //
-  // A further eighth of the text is reserved but never touched, so it costs
-  // no memory unless used: the next stage can insert its marks in place.
+  // A further half of the text is reserved but never touched, so it costs
+  // no memory unless used: the stages after this one insert their marks and
+  // fight lines in place, and a book of enemy tables lengthens by a quarter.
   constexpr std::size_t kRoom = 32;
-  GrowingText out(text.size() + text.size() / 8 + kRoom);
+  GrowingText out(text.size() + text.size() / 2 + kRoom);
   char* base = out.Room(0, kRoom);
   std::size_t room = out.size();
   std::size_t written = 0;
