@@ -6,6 +6,7 @@
 #include <future>
 #include <iterator>
 #include <system_error>
+#include <utility>
 
 #include "conversion/fight_marks.h"
 #include "conversion/goto_marks.h"
@@ -98,7 +99,9 @@ StageTaps BookReadingTaps(const ConversionSettings& s, BookReading& state, const
     }
     if (state.normToRaw.valid()) book.normToRaw = state.normToRaw.get();
     const bool goOn = read(book);
-    book = CheckedBook{};  // the rest of the job needs none of it
+    // The rest of the job needs none of it.  Moved out, its texts are let go:
+    // a string assigned an empty one would keep its buffer.
+    std::exchange(book, CheckedBook{});
     return goOn;
   };
   return taps;
