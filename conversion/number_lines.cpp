@@ -108,7 +108,7 @@ NumberLineIndex IndexInThreeReadings(const Lines& lines) {
   };
   lines(size);
   std::sort(index.wide.begin(), index.wide.end());
-  const bool oneLineEach = std::all_of(index.firsts.begin(), index.firsts.end(), [](std::uint32_t size) { return size <= 1; });
+  const bool oneLineEach = std::all_of(index.firsts.begin(), index.firsts.end(), [](std::uint32_t group) { return group <= 1; });
   if (oneLineEach) {
     // Each number's line goes to its own place, in the room of the sizes.
     index.offsets.swap(index.firsts);
