@@ -349,6 +349,15 @@ GeneratedBook ShortLines(Rng& rng, std::size_t target) {
   return book;
 }
 
+// Only number lines, 1, 2, 3 ...: every line opens a paragraph, so each
+// table kept per paragraph is as large against the book as it can be.
+GeneratedBook Counting(std::size_t target) {
+  GeneratedBook book;
+  book.text.reserve(target + 32);
+  for (std::int64_t n = 1; book.text.size() < target; ++n) AppendNumberLine(book.text, n);
+  return book;
+}
+
 // Lengths spread over many orders of magnitude: mostly short, some very long.
 std::size_t RunLength(Rng& rng, int maxLog2) {
   int bits = static_cast<int>(rng.Between(1, maxLog2));
@@ -517,6 +526,7 @@ const std::vector<BookShapeInfo>& BookShapes() {
       {BookShape::kHyphenatedWords, "hyphens", "SK-ILL, STAMI-NA, SKILLSTAMINA, SKILL : everywhere", 1},
       {BookShape::kDigitsEverywhere, "digits", "numbers on every line, stray number lines", 1},
       {BookShape::kShortLines, "short_lines", "lines of one byte, nearly all of them a number", 1},
+      {BookShape::kCounting, "counting", "every line a paragraph number, counting up", 1},
   };
   return kShapes;
 }
@@ -543,6 +553,7 @@ GeneratedBook GenerateBook(BookShape shape, std::size_t targetBytes) {
     case BookShape::kHyphenatedWords: return HyphenatedWords(rng, targetBytes);
     case BookShape::kDigitsEverywhere: return DigitsEverywhere(rng, targetBytes);
     case BookShape::kShortLines: return ShortLines(rng, targetBytes);
+    case BookShape::kCounting: return Counting(targetBytes);
   }
   return {};
 }

@@ -29,6 +29,7 @@ enum class BookShape {
   kHyphenatedWords,    // "SK-ILL", "STAMI-NA", "SKILLSTAMINA", "SKILL :" to repair
   kDigitsEverywhere,   // numbers on every line, digit-only lines that look like paragraph numbers
   kShortLines,         // lines of one byte, most of them a digit: a number line each
+  kCounting,           // every line a paragraph number, counting up: the most paragraphs a book can have
 };
 
 struct BookShapeInfo {

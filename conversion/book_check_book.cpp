@@ -6,6 +6,7 @@
 #include <future>
 #include <iterator>
 #include <system_error>
+#include <utility>
 
 #include "conversion/fight_marks.h"
 #include "conversion/goto_marks.h"
@@ -90,18 +91,12 @@ StageTaps BookReadingTaps(const ConversionSettings& s, BookReading& state, const
     book.numberLines = &numberLines;
     book.table = &table;
     book.npar = ParagraphCount(table);
-    book.starts.reserve(static_cast<std::size_t>(std::count(table.found.begin() + 1, table.found.end() - 1, true)));
-    for (std::int64_t n = 1; n <= book.npar; ++n) {
-      if (book.table->found[static_cast<std::size_t>(n)]) {
-        book.starts.emplace_back(static_cast<std::size_t>(book.table->entries[static_cast<std::size_t>(n)]), n);
-      }
-    }
+    book.starts = FoundParagraphs(table);
     if (state.normToRaw.valid()) book.normToRaw = state.normToRaw.get();
     const bool goOn = read(book);
-    // The rest of the job needs none of it.  An empty string assigned would
-    // keep the normalised text's buffer.
-    std::string().swap(book.normalised);
-    book = CheckedBook{};
+    // The rest of the job needs none of it.  Moved out, its texts are let go:
+    // a string assigned an empty one would keep its buffer.
+    std::exchange(book, CheckedBook{});
     return goOn;
   };
   return taps;

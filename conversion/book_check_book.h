@@ -18,6 +18,7 @@
 #include "conversion/book_check.h"
 #include "conversion/conversion_job.h"
 #include "conversion/fight_marks.h"
+#include "conversion/found_paragraphs.h"
 #include "conversion/line_map.h"
 #include "conversion/number_lines.h"
 #include "conversion/paragraphs.h"
@@ -63,7 +64,7 @@ struct CheckedBook {
   const ParagraphTable* table = nullptr;  // stage 7, positions in the formatted text
   const NumberLineIndex* numberLines = nullptr;  // of the formatted text
   std::int64_t npar = 0;
-  std::vector<std::pair<std::size_t, std::int64_t>> starts;  // found paragraphs: (digit offset, number)
+  FoundParagraphs starts;       // (digit offset, number), read from `table`
   std::vector<std::string> delimiters;
 };
 

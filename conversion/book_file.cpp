@@ -32,6 +32,14 @@ std::string OffsetTable(ParagraphTable& table) {
   return bytes;
 }
 
+// The table, then the text, in one allocation of their size.
+std::string TableAndText(std::string_view offsets, std::string_view text) {
+  std::string bytes;
+  bytes.reserve(offsets.size() + text.size());
+  bytes.append(offsets).append(text);
+  return bytes;
+}
+
 }  // namespace
 
 std::string EncodeOffset(std::int64_t v) {
@@ -40,14 +48,17 @@ std::string EncodeOffset(std::int64_t v) {
   return bytes;
 }
 
-std::string BuildBookBytes(std::string_view text, ParagraphTable& table) {
-  std::string bytes = OffsetTable(table);
-  bytes.reserve(bytes.size() + text.size());
-  bytes.append(text);
-  return bytes;
-}
+std::string BuildBookBytes(std::string_view text, ParagraphTable& table) { return TableAndText(OffsetTable(table), text); }
 
-void BuildBookBytesInPlace(std::string& text, ParagraphTable& table) { text.insert(0, OffsetTable(table)); }
+void BuildBookBytesInPlace(std::string& text, ParagraphTable& table) {
+  const std::string offsets = OffsetTable(table);
+  if (text.capacity() - text.size() >= offsets.size()) {
+    text.insert(0, offsets);
+  } else {
+    // Made anew at its size: an insert would take twice the text's room.
+    text = TableAndText(offsets, text);
+  }
+}
 
 std::string BookFileName(std::string_view bookCode) { return UpperText(bookCode) + ".LDV"; }
 

@@ -115,7 +115,16 @@ BookJobResults RunBookJob(const BookJob& job, const ConversionSink& sink, const 
 }
 
 std::string PreviewFileText(const std::string& previewText) {
-  return Windows1252ToUtf8(ReplaceAll(previewText, "\r\n", "\n"));
+  // The CR of each CR LF goes where the text lies: a large preview is not
+  // copied twice.  UTF-8 makes no CR or LF of other characters.
+  std::string text = Windows1252ToUtf8(previewText);
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    text[kept++] = text[i];
+  }
+  text.resize(kept);
+  return text;
 }
 
 MappedBook MapRequestedBook(const ConversionRequest& request, const MapOutput& output, const FindingLimits& limits) {

@@ -162,7 +162,7 @@ bool BuildFiles(Job& job, const ConversionSettings& s, std::string text, Paragra
   if (!job.Enter(ConversionStage::Saving, "Save new Gamebook...", job.options.stepPauseMs)) return false;
   r.ldvBytes = std::move(text);
   BuildBookBytesInPlace(r.ldvBytes, table);
-  r.toc = table.entries;
+  r.toc = std::move(table.entries);  // nothing reads the table after this
   r.ldvTooLarge = static_cast<std::int64_t>(r.ldvBytes.size()) >= kMaxBookFileSize;
   return true;
 }

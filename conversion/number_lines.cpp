@@ -1,7 +1,6 @@
 #include "conversion/number_lines.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "text/byte_words.h"
 #include "text/text.h"
@@ -13,11 +12,8 @@ namespace {
 // in memory; they are left out of the index.
 constexpr std::size_t kMaxDigits = 18;
 
-// Digit offsets up to this fit the index's 32-bit form.
-constexpr std::int64_t kMaxCompactOffset = std::numeric_limits<std::uint32_t>::max();
-
-// The numbers that have a group of their own: 0 to GroupCount - 1.
-std::size_t GroupCount(const NumberLineIndex& index) { return index.firsts.empty() ? 0 : index.firsts.size() - 1; }
+// Digit offsets up to this fit the index's 32-bit form, kNoNumberLine aside.
+constexpr std::int64_t kMaxCompactOffset = std::int64_t{kNoNumberLine} - 1;
 
 inline bool IsDecimalDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 
@@ -78,7 +74,8 @@ void NumberLinesBySearch(std::string_view text, std::string_view lineBreak, Foun
 // groups reach past that (a book that is little else than its numbers), a
 // second reading sizes them.  The last fills the groups in place, so that
 // nothing but the index itself, and counts of at most `countedBelow`
-// numbers, is ever held.
+// numbers, is ever held.  Groups of at most one line each are filled in the
+// room of their sizes, with no group starts.
 template <typename Lines>
 NumberLineIndex IndexInReadings(const Lines& lines, std::uint64_t countedBelow) {
   std::size_t count = 0;
@@ -110,6 +107,23 @@ NumberLineIndex IndexInReadings(const Lines& lines, std::uint64_t countedBelow) 
     lines(size);
   }
   std::vector<std::uint32_t>().swap(sizes);
+  const bool oneLineEach = std::all_of(index.firsts.begin(), index.firsts.end(), [](std::uint32_t group) { return group <= 1; });
+  if (oneLineEach) {
+    // Each number's line goes to its own place, in the room of the sizes.
+    index.offsets.swap(index.firsts);
+    index.offsets.pop_back();
+    std::fill(index.offsets.begin(), index.offsets.end(), kNoNumberLine);
+    auto place = [&](std::uint64_t number, std::int64_t at) {
+      if (isGrouped(number, at)) {
+        index.offsets[static_cast<std::size_t>(number)] = static_cast<std::uint32_t>(at);
+      } else {
+        index.wide.emplace_back(number, at);
+      }
+    };
+    lines(place);
+    std::sort(index.wide.begin(), index.wide.end());
+    return index;
+  }
   for (std::size_t n = 1; n < index.firsts.size(); ++n) index.firsts[n] += index.firsts[n - 1];
   index.offsets.resize(index.firsts.back());
   // Each group's first entry moves on as it fills, to the next group's start;
@@ -175,10 +189,10 @@ NumberLineIndex IndexNumberLines(std::string_view text, std::string_view lineBre
 }
 
 std::int64_t FindNumberLine(const NumberLineIndex& index, std::uint64_t number, std::int64_t minDigitIndex) {
-  if (number < GroupCount(index) && minDigitIndex <= kMaxCompactOffset) {
-    const auto n = static_cast<std::size_t>(number);
-    const auto end = index.offsets.begin() + index.firsts[n + 1];
-    const auto it = std::lower_bound(index.offsets.begin() + index.firsts[n], end,
+  if (number < index.GroupCount() && minDigitIndex <= kMaxCompactOffset) {
+    const auto [first, last] = index.Group(static_cast<std::size_t>(number));
+    const auto end = index.offsets.begin() + static_cast<std::ptrdiff_t>(last);
+    const auto it = std::lower_bound(index.offsets.begin() + static_cast<std::ptrdiff_t>(first), end,
                                      static_cast<std::uint32_t>(std::max<std::int64_t>(minDigitIndex, 0)));
     if (it != end) return *it;
   }
@@ -187,19 +201,31 @@ std::int64_t FindNumberLine(const NumberLineIndex& index, std::uint64_t number, 
   return it->second;
 }
 
-std::size_t NumberLineCount(const NumberLineIndex& index) { return index.offsets.size() + index.wide.size(); }
+namespace {
+
+// The lines in the groups of the numbers from `n` on.
+std::size_t GroupedLinesFrom(const NumberLineIndex& index, std::size_t n) {
+  if (n >= index.GroupCount()) return 0;
+  if (!index.firsts.empty()) return index.offsets.size() - index.firsts[n];
+  return static_cast<std::size_t>(std::count_if(index.offsets.begin() + static_cast<std::ptrdiff_t>(n), index.offsets.end(),
+                                                [](std::uint32_t at) { return at != kNoNumberLine; }));
+}
+
+}  // namespace
+
+std::size_t NumberLineCount(const NumberLineIndex& index) { return GroupedLinesFrom(index, 0) + index.wide.size(); }
 
 std::size_t NumberLinesAbove(const NumberLineIndex& index, std::uint64_t number) {
-  std::size_t above = 0;
-  if (number < GroupCount(index)) above = index.offsets.size() - index.firsts[static_cast<std::size_t>(number) + 1];
+  std::size_t above = number < index.GroupCount() ? GroupedLinesFrom(index, static_cast<std::size_t>(number) + 1) : 0;
   for (const NumberLine& line : index.wide) above += line.first > number ? 1 : 0;
   return above;
 }
 
 std::uint64_t HighestLineNumber(const NumberLineIndex& index) {
   const std::uint64_t wide = index.wide.empty() ? 0 : index.wide.back().first;
-  for (std::size_t n = GroupCount(index); n-- > 0 && n > wide;) {
-    if (index.firsts[n + 1] > index.firsts[n]) return n;
+  for (std::size_t n = index.GroupCount(); n-- > 0 && n > wide;) {
+    const auto [first, end] = index.Group(n);
+    if (end > first) return n;
   }
   return wide;
 }

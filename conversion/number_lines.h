@@ -11,9 +11,12 @@
 // index keeps 4 bytes a line where it can: the numbers up to the count of
 // number lines (all that a book's paragraphs can reach) are not stored but
 // are the place of their group, and the digit offsets are 32-bit.  The rare
-// larger numbers, and any line past 4 GiB, are kept whole beside them.
+// larger numbers, and any line past 4 GiB, are kept whole beside them.  When
+// no number stands on two lines, as in a book of paragraphs and nothing
+// else, each group is one place: 4 bytes a number, with no group starts.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -25,12 +28,24 @@ namespace tw {
 // (number, 0-based index of the number's first digit).
 using NumberLine = std::pair<std::uint64_t, std::int64_t>;
 
+// A place of the groups of one line each that holds no line.
+inline constexpr std::uint32_t kNoNumberLine = UINT32_MAX;
+
 struct NumberLineIndex {
   // The lines of number n (n < firsts.size() - 1) have their digit offsets,
-  // rising, in offsets[firsts[n]] .. offsets[firsts[n + 1] - 1].
+  // rising, in offsets[firsts[n]] .. offsets[firsts[n + 1] - 1].  Without
+  // `firsts`, number n has the one line offsets[n], or none (kNoNumberLine).
   std::vector<std::uint32_t> firsts;
   std::vector<std::uint32_t> offsets;
   std::vector<NumberLine> wide;  // every other line, sorted
+
+  // The numbers that have a group: 0 .. GroupCount() - 1.
+  std::size_t GroupCount() const { return firsts.empty() ? offsets.size() : firsts.size() - 1; }
+  // The places in `offsets` of number n's lines: [first, second).
+  std::pair<std::size_t, std::size_t> Group(std::size_t n) const {
+    if (!firsts.empty()) return {firsts[n], firsts[n + 1]};
+    return {n, offsets[n] == kNoNumberLine ? n : n + 1};
+  }
 };
 
 // `leftOut`: first-digit offsets, in text order, of lines that count as no
@@ -61,10 +76,9 @@ std::uint64_t HighestLineNumber(const NumberLineIndex& index);
 template <typename Visit>
 void ForEachNumberLine(const NumberLineIndex& index, Visit&& visit) {
   auto wide = index.wide.begin();
-  for (std::size_t n = 0; n + 1 < index.firsts.size(); ++n) {
-    for (std::uint32_t k = index.firsts[n]; k < index.firsts[n + 1]; ++k) {
-      visit(std::uint64_t{n}, std::int64_t{index.offsets[k]});
-    }
+  for (std::size_t n = 0; n < index.GroupCount(); ++n) {
+    const auto [first, end] = index.Group(n);
+    for (std::size_t k = first; k < end; ++k) visit(std::uint64_t{n}, std::int64_t{index.offsets[k]});
     for (; wide != index.wide.end() && wide->first == n; ++wide) visit(wide->first, wide->second);
   }
   for (; wide != index.wide.end(); ++wide) visit(wide->first, wide->second);

@@ -1,5 +1,7 @@
 #include "conversion/paragraphs.h"
 
+#include <algorithm>
+
 #include "conversion/marks.h"
 #include "conversion/number_lines.h"
 #include "text/byte_words.h"
@@ -20,6 +22,12 @@ ParagraphTable FindParagraphs(std::string_view text, const NumberLineIndex& inde
   // number line that opens the text is found, with position 0.  The digit
   // index of a number line equals the 1-based position of the LF before it.
   ParagraphTable table;
+  // Each found paragraph has a number line of its own, at most the highest
+  // number, and no two missing ones follow each other: the table is sized
+  // once, not doubled as it grows.
+  const std::uint64_t mostParagraphs = std::min<std::uint64_t>(HighestLineNumber(index), 2 * NumberLineCount(index) + 1);
+  table.entries.reserve(static_cast<std::size_t>(mostParagraphs) + 2);
+  table.found.reserve(static_cast<std::size_t>(mostParagraphs) + 2);
   table.entries.push_back(0);
   table.found.push_back(true);
   std::vector<std::int64_t> missing;

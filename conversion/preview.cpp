@@ -15,36 +15,79 @@ namespace {
 
 const std::string kImageLine = std::string(kPreviewImage) + "\r\n";
 
-// A paragraph's place in the book text (its book-file offset less the
-// table's size) and the start of the preview line made from the text's line
-// there, -1 until that line is written.
-struct ParagraphPlace {
-  std::size_t textOffset;
-  std::size_t paragraph;
-  std::int64_t previewLine = -1;
+// The line of a paragraph whose place starts no line of the text.
+constexpr std::int64_t kNoLine = -1;
+
+// The paragraphs' places in the book text (their book-file offsets less the
+// table's size), met in the order of the text.  Found paragraphs rise
+// through the text with their numbers and are walked straight from the
+// table; a place below the one before (a missing paragraph's entry: the
+// start of the text, or a place past a picture) is one of the few kept
+// apart, in their own order.  Entries before the text are no place.
+class PlacesInTextOrder {
+ public:
+  PlacesInTextOrder(const std::vector<std::int64_t>& offsets, std::int64_t start, std::size_t npar)
+      : offsets_(offsets), start_(start), npar_(npar) {
+    std::size_t last = 0;
+    for (std::size_t n = 1; n <= npar_; ++n) {
+      if (!IsPlace(n)) continue;
+      if (TextOffset(n) >= last) {
+        last = TextOffset(n);
+      } else {
+        apart_.push_back(n);
+      }
+    }
+    std::sort(apart_.begin(), apart_.end(), [this](std::size_t a, std::size_t b) { return TextOffset(a) < TextOffset(b); });
+  }
+
+  // A line of the text starts at `textOffset`: calls found(paragraph) for
+  // each place there.  The places before it fall inside a line (or a block)
+  // and are passed over.  The offsets asked for rise.
+  template <typename Found>
+  void AtLineStart(std::size_t textOffset, Found&& found) {
+    for (; nextRising_ <= npar_; ++nextRising_) {
+      if (!IsPlace(nextRising_) || TextOffset(nextRising_) < lastRising_) continue;  // no place, or one kept apart
+      if (TextOffset(nextRising_) > textOffset) break;
+      lastRising_ = TextOffset(nextRising_);
+      if (lastRising_ == textOffset) found(nextRising_);
+    }
+    for (; nextApart_ < apart_.size() && TextOffset(apart_[nextApart_]) <= textOffset; ++nextApart_) {
+      if (TextOffset(apart_[nextApart_]) == textOffset) found(apart_[nextApart_]);
+    }
+  }
+
+ private:
+  bool IsPlace(std::size_t n) const { return offsets_[n] >= start_; }
+  std::size_t TextOffset(std::size_t n) const { return static_cast<std::size_t>(offsets_[n] - start_); }
+
+  const std::vector<std::int64_t>& offsets_;
+  const std::int64_t start_;
+  const std::size_t npar_;
+  std::vector<std::size_t> apart_;  // paragraphs, by their places
+  std::size_t nextRising_ = 1;
+  std::size_t lastRising_ = 0;
+  std::size_t nextApart_ = 0;
 };
 
-bool ByTextOffset(const ParagraphPlace& a, const ParagraphPlace& b) { return a.textOffset < b.textOffset; }
+// The longest preview of `text`: each LF gains a CR, and a picture's block
+// becomes a shorter "[IMAGE]" line, but for one cut short by the end.
+std::size_t MostPreviewBytes(std::string_view text) {
+  return text.size() + CountBytesWide(text, '\n') + kImageLine.size();
+}
 
 // The preview text of a book text, in one pass.  The text without its image
 // blocks is read line by line; every LF becomes CR LF and is followed by an
-// "[IMAGE]" line for each block met since the LF before.  `places`, ordered
-// by their offsets, get the preview line of each place that starts a line.
-std::string WritePreviewText(std::string_view text, std::vector<ParagraphPlace>& places) {
-  GrowingText preview(text.size() + text.size() / 8 + 64);
+// "[IMAGE]" line for each block met since the LF before.  Each paragraph
+// whose place starts a line gets that line's start in `lines`.
+std::string WritePreviewText(std::string_view text, PlacesInTextOrder& places, std::vector<std::int64_t>& lines) {
+  GrowingText preview(MostPreviewBytes(text));
   const char* data = text.data();
   char* out = preview.Room(0, 0);
   std::size_t room = preview.size();
   std::size_t written = 0;
   std::size_t pendingImages = 0;
-  std::size_t nextPlace = 0;
-  // A line of the text starts at `textOffset`: the places before it fall
-  // inside a line (or a block) and get none.
   auto startLine = [&](std::size_t textOffset) {
-    for (; nextPlace < places.size() && places[nextPlace].textOffset <= textOffset; ++nextPlace) {
-      ParagraphPlace& place = places[nextPlace];
-      if (place.textOffset == textOffset) place.previewLine = static_cast<std::int64_t>(written);
-    }
+    places.AtLineStart(textOffset, [&](std::size_t paragraph) { lines[paragraph] = static_cast<std::int64_t>(written); });
   };
   auto makeRoom = [&](std::size_t bytes) {
     if (room - written >= bytes) return;
@@ -121,37 +164,30 @@ Preview BuildPreview(std::string_view ldvBytes, const std::vector<std::int64_t>&
   Preview preview;
   std::int64_t start = offsets.empty() ? 0 : offsets[0];
   start = std::clamp<std::int64_t>(start, 0, static_cast<std::int64_t>(ldvBytes.size()));
-  const std::int64_t npar = std::max<std::int64_t>(0, static_cast<std::int64_t>(offsets.size()) - 2);
+  const std::size_t npar = offsets.size() < 2 ? 0 : offsets.size() - 2;
 
   // A paragraph stands where the book file's table says, as the reader finds
   // it: the preview line there, when it holds the paragraph's number, is its
   // start.  The text alone could not tell a number line of the book from a
-  // number that the screen wrap put on a line of its own.
-  std::vector<ParagraphPlace> places;
-  places.reserve(static_cast<std::size_t>(npar));
-  for (std::int64_t n = 1; n <= npar; ++n) {
-    const std::int64_t offset = offsets[static_cast<std::size_t>(n)];
-    if (offset >= start) places.push_back({static_cast<std::size_t>(offset - start), static_cast<std::size_t>(n)});
-  }
-  // Found paragraphs rise through the text; a missing one's entry is the
-  // start of the text or a place past a picture, out of that order.
-  std::sort(places.begin(), places.end(), ByTextOffset);
-  preview.text = WritePreviewText(ldvBytes.substr(static_cast<std::size_t>(start)), places);
+  // number that the screen wrap put on a line of its own.  Each paragraph's
+  // line is written where its preview offset goes, then kept or not.
+  preview.offsets.assign(npar + 2, kNoLine);
+  PlacesInTextOrder places(offsets, start, npar);
+  preview.text = WritePreviewText(ldvBytes.substr(static_cast<std::size_t>(start)), places, preview.offsets);
 
   // As in the paragraph search, each paragraph counts only after the one
   // before: a missing paragraph's entry may hold its number standing before
   // its predecessor, at the start of the text.
-  preview.offsets.assign(static_cast<std::size_t>(npar) + 2, 0);
-  std::vector<std::int64_t> lineOf(static_cast<std::size_t>(npar) + 1, -1);
-  for (const ParagraphPlace& place : places) lineOf[place.paragraph] = place.previewLine;
   std::int64_t minDigit = 0;
-  for (std::int64_t n = 1; n <= npar; ++n) {
-    const std::int64_t line = lineOf[static_cast<std::size_t>(n)];
-    if (line < minDigit) continue;
-    if (!HoldsNumberLine(preview.text, static_cast<std::size_t>(line), static_cast<std::uint64_t>(n))) continue;
-    preview.offsets[static_cast<std::size_t>(n)] = line;
-    minDigit = line + 1;
+  for (std::size_t n = 1; n <= npar; ++n) {
+    std::int64_t& line = preview.offsets[n];
+    if (line >= minDigit && HoldsNumberLine(preview.text, static_cast<std::size_t>(line), n)) {
+      minDigit = line + 1;
+    } else {
+      line = 0;
+    }
   }
+  preview.offsets.front() = 0;
   preview.offsets.back() = std::max<std::int64_t>(0, static_cast<std::int64_t>(preview.text.size()) - 1);
   return preview;
 }

@@ -52,13 +52,25 @@ TEST(BuildBookBytes, FourHundredParagraphsGiveATableOf403Entries) {
   }
 }
 
+// With room for the table, the text becomes the book file where it lies;
+// without, the book file takes no more room than it needs.
 TEST(BuildBookBytes, InPlaceGivesTheSameBytesAndOffsets) {
-  Book b = MakeBook(30, {7}, LineWithGoto);
-  Book copy = b;
-  const std::string bytes = BuildBookBytes(b.text, b.table);
-  BuildBookBytesInPlace(copy.text, copy.table);
-  EXPECT_EQ(copy.text, bytes);
-  EXPECT_EQ(copy.table.entries, b.table.entries);
+  for (const bool room : {true, false}) {
+    Book b = MakeBook(30, {7}, LineWithGoto);
+    Book copy = b;
+    copy.text.shrink_to_fit();
+    if (room) copy.text.reserve(2 * copy.text.size());
+    const char* const lying = copy.text.data();
+    const std::string bytes = BuildBookBytes(b.text, b.table);
+    BuildBookBytesInPlace(copy.text, copy.table);
+    EXPECT_EQ(copy.text, bytes) << room;
+    EXPECT_EQ(copy.table.entries, b.table.entries) << room;
+    if (room) {
+      EXPECT_EQ(copy.text.data(), lying);
+    } else {
+      EXPECT_LT(copy.text.capacity(), bytes.size() + bytes.size() / 2);
+    }
+  }
 }
 
 TEST(BuildBookBytes, AMissingParagraphPointsAtTheStartOfTheText) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 
 namespace tw {
 namespace {
@@ -24,6 +25,19 @@ TEST(Codepage, EveryByteSurvivesUtf8) {
   std::string all;
   for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
   EXPECT_EQ(Utf8ToWindows1252(Windows1252ToUtf8(all)), all);
+}
+
+// A text of several pieces, ending at any place against them, is not moved
+// to a doubled buffer at its end.
+TEST(Codepage, Utf8DecodingTakesTheRoomOfTheText) {
+  for (const std::size_t size : {std::size_t{1} << 18, (std::size_t{1} << 18) + 5, (std::size_t{1} << 18) - 1}) {
+    for (const std::string& tail : {std::string(), std::string("caf\xC3\xA9")}) {
+      const std::string utf8 = std::string(size, 'a') + tail;
+      const std::string text = Utf8ToWindows1252(utf8);
+      EXPECT_EQ(text.size(), size + (tail.empty() ? 0 : 4));
+      EXPECT_LT(text.capacity(), utf8.size() + utf8.size() / 2) << size << tail;
+    }
+  }
 }
 
 TEST(Codepage, MissingCharactersBecomeOneQuestionMark) {

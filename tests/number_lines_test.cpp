@@ -120,6 +120,46 @@ TEST(NumberLines, BooksOfNothingButNumbers) {
   }
 }
 
+// With no number on two lines, the index keeps one place a number and no
+// group starts; it answers as the groups do.
+TEST(NumberLines, KeepsOneLineANumberInItsPlace) {
+  constexpr std::int64_t kFar = std::int64_t{5} << 30;
+  const std::vector<NumberLine> textOrder = {{900, 0}, {2, 5}, {1, 9}, {5, 12}, {40, 20}, {7, kFar + 3}};
+  const NumberLineIndex index = SortNumberLines(textOrder);
+  EXPECT_TRUE(index.firsts.empty());
+  EXPECT_EQ(index.offsets.size(), textOrder.size() + 1);
+  const std::vector<NumberLine> sorted = {{1, 9}, {2, 5}, {5, 12}, {7, kFar + 3}, {40, 20}, {900, 0}};
+  EXPECT_EQ(InOrder(index), sorted);
+  EXPECT_EQ(NumberLineCount(index), sorted.size());
+  EXPECT_EQ(FindNumberLine(index, 1, 0), 9);
+  EXPECT_EQ(FindNumberLine(index, 1, 9), 9);
+  EXPECT_EQ(FindNumberLine(index, 1, 10), -1);
+  EXPECT_EQ(FindNumberLine(index, 3, 0), -1);  // a place without a line
+  EXPECT_EQ(FindNumberLine(index, 0, 0), -1);
+  EXPECT_EQ(FindNumberLine(index, 7, 0), kFar + 3);
+  EXPECT_EQ(FindNumberLine(index, 900, 0), 0);
+  EXPECT_EQ(HighestLineNumber(index), 900u);
+  EXPECT_EQ(NumberLinesAbove(index, 0), 6u);
+  EXPECT_EQ(NumberLinesAbove(index, 2), 4u);
+  EXPECT_EQ(NumberLinesAbove(index, 5), 3u);
+  EXPECT_EQ(NumberLinesAbove(index, 6), 3u);
+  EXPECT_EQ(HighestLineNumber(SortNumberLines(std::vector<NumberLine>{{3, 0}, {1, 4}, {2, 8}})), 3u);
+  EXPECT_EQ(HighestLineNumber(SortNumberLines(std::vector<NumberLine>{{2, 0}, {1, 4}, {3, kFar}})), 3u);
+
+  // A book of paragraphs and nothing else, and the same with one number twice.
+  std::string book;
+  for (int n = 1; n <= 300; ++n) book += std::to_string(n) + "\n";
+  for (const std::string& text : {book, book + "17\n"}) {
+    const NumberLineIndex counted = IndexNumberLines(text, "\n");
+    EXPECT_EQ(counted.firsts.empty(), text == book);
+    EXPECT_EQ(NumberLineCount(counted), text == book ? 300u : 301u);
+    EXPECT_EQ(FindNumberLine(counted, 300, 0), static_cast<std::int64_t>(book.find("\n300\n")) + 1);
+    EXPECT_EQ(FindNumberLine(counted, 17, 100), text == book ? -1 : static_cast<std::int64_t>(book.size()));
+    EXPECT_EQ(HighestLineNumber(counted), 300u);
+    EXPECT_EQ(NumberLinesAbove(counted, 290), 10u);
+  }
+}
+
 TEST(Progress, RoundsHalfToEvenAndPostsOnlyChanges) {
   EXPECT_EQ(ProgressPosition(0, 10), 0);
   EXPECT_EQ(ProgressPosition(10, 10), 65535);

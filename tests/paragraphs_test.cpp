@@ -130,6 +130,10 @@ TEST(FindParagraphs, TableGrowsPastAThousand) {
   ParagraphTable table = FindParagraphs(Book(1200, {999}));
   EXPECT_EQ(ParagraphCount(table), 1200);
   EXPECT_EQ(table.missing, "-999");
+  // Sized once for the paragraphs its number lines can reach, not doubled
+  // as it grew.
+  table = FindParagraphs(Book(1200));
+  EXPECT_EQ(table.entries.capacity(), table.entries.size());
 }
 
 }  // namespace

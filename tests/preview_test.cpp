@@ -150,6 +150,20 @@ TEST(BuildPreview, TakesEachParagraphWhereTheTablePutsIt) {
   EXPECT_EQ(p.offsets[2], 0);
 }
 
+// An entry below one before it is read where it points all the same: here
+// the entries of 1 and 2 hold no number of theirs, so 3 is found on the line
+// that 1 points at too, before 2's.  The entries of 4 and 5 point before the
+// start of the text and inside the line of 3.
+TEST(BuildPreview, AnEntryOutOfTheTextsOrderIsReadWhereItPoints) {
+  const std::string text = "Intro\n3\nx\n4\n\n";
+  const std::int64_t three = LfBefore(text, "\n3\n");
+  Ldv ldv = MakeLdv(text, {three, LfBefore(text, "\nx\n"), three, 0, three + 1});
+  ldv.offsets[4] = ldv.offsets[0] - 1;
+  Preview p = BuildPreview(ldv.bytes, ldv.offsets);
+  EXPECT_EQ(p.offsets, (std::vector<std::int64_t>{0, 0, 0, DigitOf(p.text, "3"), 0, 0,
+                                                  static_cast<std::int64_t>(p.text.size()) - 1}));
+}
+
 TEST(BuildPreview, EmptyAndDamagedInputGiveAnEmptyPreview) {
   Preview p = BuildPreview("", {});
   EXPECT_EQ(p.text, "");

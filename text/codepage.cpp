@@ -174,15 +174,18 @@ std::string Utf8ToWindows1252(std::string_view utf8) {
   // Every character read gives one byte, so the input's size is enough; the
   // output is lengthened piece by piece, each piece of input at most its own
   // size of output (and a character that runs past its end, one byte more).
+  // The room asked for past the last piece is reserved too, so the text is
+  // never moved to a doubled buffer at its end.
   constexpr std::size_t kPiece = GrowingText::kPiece;
-  GrowingText out(utf8.size());
+  constexpr std::size_t kSlack = 8;
+  GrowingText out(utf8.size() + kSlack);
   const char* in = utf8.data();
   const std::size_t size = utf8.size();
   std::size_t written = 0;
   std::size_t i = 0;
   while (i < size) {
     const std::size_t pieceEnd = std::min(size, i + kPiece);
-    char* const base = out.Room(written, pieceEnd - i + 8);
+    char* const base = out.Room(written, pieceEnd - i + kSlack);
     char* o = base + written;
     while (i < pieceEnd) {
       // Runs of ASCII, the bulk of a book, go through eight bytes at a time.

@@ -376,12 +376,22 @@ def digits(rng, size, pictures):
     return lines(size, b"1 2 3 4 5 6 7 8 9 0", 20, line)
 
 
+def counting(rng, size, pictures):
+    """Only number lines, 1, 2, 3 ...: every line opens a paragraph."""
+    out = bytearray()
+    n = 0
+    while len(out) < size:
+        n += 1
+        out += num(n) + CRLF
+    return out
+
+
 # In the benchmarks' order, which also gives each kind its seed.
 KINDS = [
     ("realistic", realistic), ("fight_lines", fight_lines), ("luck_dense", luck_dense),
     ("enemy_tables", enemy_tables), ("one_line_words", one_line_words), ("one_line_unbroken", one_line_unbroken),
     ("blank_runs", blank_runs), ("dense_gotos", dense_gotos), ("odd_paragraphs", odd_paragraphs),
-    ("hyphens", hyphens), ("digits", digits),
+    ("hyphens", hyphens), ("digits", digits), ("counting", counting),
 ]
 
 
