@@ -224,7 +224,9 @@ ConversionRequest RequestFor(const ConversionSettings& s) {
 ConversionResults ConvertBookFile(ConversionSettings settings, const ConversionSink& sink) {
   BookJob job;
   job.book = RequestFor(settings);
-  BookJobResults results = RunBookJob(job, sink);
+  JobOptions options;
+  options.buildPreview = false;  // as convert runs it
+  BookJobResults results = RunBookJob(job, sink, options);
   if (results.Refused()) {
     results.conversion.refused = true;
     results.conversion.errors = results.refusals;

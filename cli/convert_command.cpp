@@ -84,6 +84,7 @@ void PrintErrors(const std::string& rawName, const CheckReport& report) {
 int RunConvert(const ConvertOptions& o) {
   JobOptions options;
   if (!JobTime(options)) return kExitUsage;
+  options.buildPreview = false;  // shown nowhere; --preview makes the job build it
   BookJob job;
   if (!RequestFor(o.book, job.book)) return kExitUsage;
   job.previewPath = o.previewPath;

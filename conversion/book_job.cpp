@@ -97,7 +97,9 @@ BookJobResults RunBookJob(const BookJob& job, const ConversionSink& sink, const 
   // Once the families have read the raw text, the rest of the job does not
   // carry it along.
   auto releaseRaw = [&prepared](const CheckedBook&) { std::string().swap(prepared.settings.rawText); };
-  r.conversion = ConvertBook(settings, sink, options, check.Taps(job.strict, releaseRaw));
+  JobOptions jobOptions = options;
+  if (!job.previewPath.empty()) jobOptions.buildPreview = true;  // the preview file is made from it
+  r.conversion = ConvertBook(settings, sink, jobOptions, check.Taps(job.strict, releaseRaw));
   r.check = check.Take();
   if (r.conversion.refused) {
     r.refusals = r.conversion.errors;

@@ -259,6 +259,10 @@ class PreviewInBackground {
 // The files, then the preview.  The preview's thread has ended when this
 // returns, whatever stopped the job.
 void WriteAndPreview(Job& job, const std::string& code, const LocalTime& started, std::vector<std::string> logLines) {
+  if (!job.options.buildPreview) {
+    WriteOutputs(job, code, started, std::move(logLines));
+    return;
+  }
   PreviewInBackground preview(job.results);
   if (!WriteOutputs(job, code, started, std::move(logLines))) return;
   if (!job.Proceed(job.options.stepPauseMs)) return;

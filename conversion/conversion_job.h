@@ -81,6 +81,7 @@ struct JobOptions {
   bool useFixedTime = false;
   LocalTime fixedTime;   // the log's first line, when useFixedTime
   bool writeFiles = true;  // false: the outputs stay in memory; no file is written and no preview built
+  bool buildPreview = true;  // false: no preview is built, for a front end that shows none
 };
 
 // Empty when the code can name files; otherwise why not.  Refused: empty,
