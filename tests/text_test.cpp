@@ -144,6 +144,11 @@ TEST(CaseBlindFind, MatchesASearchOfTheMappedCopy) {
       {"skil", "SKILL", 0},              {"abc", "", 3},                    {"abc", "C", 4},
       {std::string(50, 'a') + "b", longFind, 0},                            // a long pattern, by the copy
       {std::string(39, 'a') + "b" + std::string(41, 'a'), longFind, 0},
+      // Its rarest byte at both ends, in a text of short lines; one byte
+      // repeated throughout.
+      {"1\n2\n3\n4\n5\n6\n7\n8\n9\nSKILL STAMINA\n1\n", "\nSKILL STAMINA\n", 0},
+      {"1\n2\n3\n4\n5\n6\n7\n8\n", "\nSKILL STAMINA\n", 0},
+      {"xaxaaxaaa", "AAA", 0}, {"xaxaaxaa", "AAA", 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FindUpperText(c.text, c.find, c.from), FindText(UpperText(c.text), c.find, c.from)) << c.text;

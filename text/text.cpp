@@ -323,22 +323,37 @@ void FoldOf(unsigned char pattern, const Preimages& preimages, unsigned char& fo
 CaseBlindPlan MakePlan(std::string_view find, bool upper) {
   const Preimages& preimages = PreimagesOf(upper);
   CaseBlindPlan plan;
-  // The two least common bytes are looked for first (the same one twice for
-  // a pattern of one byte).
+  // The least common byte is looked for first, then the least common of the
+  // others that differ from it: the same byte twice would let every place
+  // through in a text where it recurs at that distance (a book of short
+  // lines, for a pattern with two LFs).  A pattern of one byte, or of one
+  // byte repeated, has it twice.
   int rarest = 256;
-  int second = 256;
   for (std::size_t k = 0; k < find.size(); ++k) {
     const auto b = static_cast<unsigned char>(find[k]);
     if (preimages.count[b] == 0) plan.matchable = false;  // no byte maps to it
-    const int commonness = preimages.commonness[b];
-    if (commonness < rarest) {
-      plan.anchors[1] = plan.anchors[0];
-      second = rarest;
+    if (preimages.commonness[b] < rarest) {
       plan.anchors[0] = k;
-      rarest = commonness;
-    } else if (commonness < second) {
+      rarest = preimages.commonness[b];
+    }
+  }
+  const char anchorByte = find.empty() ? '\0' : find[plan.anchors[0]];
+  plan.anchors[1] = plan.anchors[0];
+  int second = 256;
+  for (std::size_t k = 0; k < find.size(); ++k) {
+    const auto b = static_cast<unsigned char>(find[k]);
+    if (find[k] != anchorByte && preimages.commonness[b] < second) {
       plan.anchors[1] = k;
-      second = commonness;
+      second = preimages.commonness[b];
+    }
+  }
+  if (second == 256) {
+    // One byte throughout: its second place, if it has one.
+    for (std::size_t k = 0; k < find.size(); ++k) {
+      if (k != plan.anchors[0]) {
+        plan.anchors[1] = k;
+        break;
+      }
     }
   }
   if (!plan.matchable || find.size() > kCaseBlindCompared) return plan;
