@@ -137,6 +137,22 @@ std::size_t RawLineOfMarked(const CheckedBook& book, std::size_t offset) {
   return RawLineOfNorm(book, NormLineOfMarked(book, offset));
 }
 
+MarkedPlaceCursor::MarkedPlaceCursor(const CheckedBook& book)
+    : book_(&book), markedLines_(book.markedLines), markedToNorm_(book.markedToNorm), normToRaw_(book.normToRaw) {}
+
+// As NormLineOfMarked and RawLineOfNorm have them.
+std::size_t MarkedPlaceCursor::NormLine(std::size_t offset) {
+  const LineMap& map = book_->markedToNorm;
+  if (map.empty()) return 0;
+  return markedToNorm_[std::min(markedLines_.LineOf(WithinMarked(*book_, offset)), map.size() - 1)];
+}
+
+std::size_t MarkedPlaceCursor::RawLine(std::size_t offset) {
+  const LineMap& map = book_->normToRaw;
+  if (map.empty()) return 0;
+  return normToRaw_[std::min(NormLine(offset), map.size() - 1)];
+}
+
 namespace {
 
 // The last raw line that the normalised line leading back to `rawLine` may
@@ -186,13 +202,27 @@ Finding FindingAt(const CheckedBook& book, std::size_t rawLine, std::string_view
   return f;
 }
 
+namespace {
+
+// The line FindingAt gives, at the least: a needle may lead it to a later one.
+std::int64_t FindingLine(const CheckedBook& book, std::size_t rawLine) {
+  const std::size_t lines = book.rawLines.size();
+  return static_cast<std::int64_t>(lines == 0 ? 0 : std::min(rawLine, lines - 1)) + 1;
+}
+
+}  // namespace
+
+// No column comes before 0.
 bool WantsFindingOn(const CheckedBook& book, FindingList& findings, std::string_view code, Severity severity,
                     std::size_t rawLine) {
-  // The line FindingAt gives; no column comes before 0.
-  const std::size_t lines = book.rawLines.size();
-  const auto line = static_cast<std::int64_t>(lines == 0 ? 0 : std::min(rawLine, lines - 1)) + 1;
-  if (findings.Wants(code, severity, line, 0)) return true;
+  if (findings.Wants(code, severity, FindingLine(book, rawLine), 0)) return true;
   findings.Count(code, severity);
+  return false;
+}
+
+bool WantsFindingOn(const CheckedBook& book, FindingList& findings, FindingList::CodeHandle code, std::size_t rawLine) {
+  if (findings.Wants(code, FindingLine(book, rawLine), 0)) return true;
+  findings.Count(code);
   return false;
 }
 

@@ -117,16 +117,23 @@ void TooMany(const ParagraphFacts& p, FindingList& findings) {
 }
 
 // Number lines of a missing paragraph stand before its predecessor; other
-// lines of a found number repeat it.
+// lines of a found number repeat it.  A book of short lines may be little
+// else than such lines, so each is only placed, going on from the place of
+// the one before, and its finding made only when it would be listed.
 void OrderAndDuplicates(const ParagraphFacts& p, FindingList& findings) {
   const CheckedBook& book = p.book;
+  const FindingList::CodeHandle outOfOrder = findings.Handle("paragraph-out-of-order", Severity::Error);
+  const FindingList::CodeHandle duplicate = findings.Handle("paragraph-duplicate", Severity::Warning);
+  MarkedPlaceCursor places(book);  // the lines of each number come in the order of the text
   ForEachNumberLine(*book.numberLines, [&](std::uint64_t number, std::int64_t offset) {
     const auto n = static_cast<std::int64_t>(number);
     if (n > p.npar + 2) return;
-    const std::size_t rawLine = RawLineOfMarked(book, static_cast<std::size_t>(offset));
+    const bool missing = p.IsMissing(n);
+    if (!missing && NumberLineOffset(book, n) == static_cast<std::size_t>(offset)) return;  // the paragraph itself
+    const std::size_t rawLine = places.RawLine(static_cast<std::size_t>(offset));
+    if (!WantsFindingOn(book, findings, missing ? outOfOrder : duplicate, rawLine)) return;
     const std::string digits = NumberText(n);
-    if (p.IsMissing(n)) {
-      if (!WantsFindingOn(book, findings, "paragraph-out-of-order", Severity::Error, rawLine)) return;
+    if (missing) {
       // The search for n starts after the last paragraph found below it.
       auto after = std::upper_bound(book.starts.begin(), book.starts.end(), n,
                                     [](std::int64_t v, const auto& s) { return v < s.second; });
@@ -137,8 +144,6 @@ void OrderAndDuplicates(const ParagraphFacts& p, FindingList& findings) {
                                    Joined({"move paragraph ", digits, " after paragraph ", before})));
       return;
     }
-    if (NumberLineOffset(book, n) == static_cast<std::size_t>(offset)) return;
-    if (!WantsFindingOn(book, findings, "paragraph-duplicate", Severity::Warning, rawLine)) return;
     const std::size_t firstLine = RawLineOfMarked(book, NumberLineOffset(book, n)) + 1;
     findings.push_back(FindingAt(book, rawLine, digits, Severity::Warning, "paragraph-duplicate",
                                  Joined({"a second line holding only ", digits, "; paragraph ", digits,

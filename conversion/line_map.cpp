@@ -32,6 +32,22 @@ std::size_t LineMap::operator[](std::size_t outputLine) const {
   return step.input + (outputLine - step.output);
 }
 
+std::size_t LineMapCursor::operator[](std::size_t outputLine) {
+  // A few steps on are passed one by one; further, or back, they are searched for.
+  constexpr std::size_t kStepsOn = 4;
+  const std::vector<LineMap::Step>& steps = map_->steps_;
+  auto startsAfter = [&](std::size_t k) { return k < steps.size() && steps[k].output <= outputLine; };
+  if (steps[step_].output <= outputLine) {
+    for (std::size_t k = 0; k < kStepsOn && startsAfter(step_ + 1); ++k) ++step_;
+  }
+  if (steps[step_].output > outputLine || startsAfter(step_ + 1)) {
+    auto after = std::upper_bound(steps.begin(), steps.end(), outputLine,
+                                  [](std::size_t line, const LineMap::Step& step) { return line < step.output; });
+    step_ = static_cast<std::size_t>(after - steps.begin()) - 1;
+  }
+  return steps[step_].input + (outputLine - steps[step_].output);
+}
+
 std::size_t LineMap::NextInputAfter(std::size_t inputLine) const {
   auto lastInput = [this](std::size_t k) {
     const std::size_t end = k + 1 < steps_.size() ? steps_[k + 1].output : size_;

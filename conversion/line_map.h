@@ -31,11 +31,24 @@ class LineMap {
   std::size_t NextInputAfter(std::size_t inputLine) const;
 
  private:
+  friend class LineMapCursor;
   struct Step {
     std::size_t output, input;  // from `output` on, line output + k came from input + k
   };
   std::vector<Step> steps_;
   std::size_t size_ = 0;
+};
+
+// map[line] for output lines asked for mostly in rising order: each is
+// looked for from the step of the one before.
+class LineMapCursor {
+ public:
+  explicit LineMapCursor(const LineMap& map) : map_(&map) {}
+  std::size_t operator[](std::size_t outputLine);  // below map.size()
+
+ private:
+  const LineMap* map_;
+  std::size_t step_ = 0;  // the step of the last line asked for
 };
 
 }  // namespace tw
