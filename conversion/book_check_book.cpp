@@ -137,6 +137,8 @@ std::size_t RawLineOfMarked(const CheckedBook& book, std::size_t offset) {
   return RawLineOfNorm(book, NormLineOfMarked(book, offset));
 }
 
+bool RawLinesRise(const CheckedBook& book) { return book.markedToNorm.Rises() && book.normToRaw.Rises(); }
+
 MarkedPlaceCursor::MarkedPlaceCursor(const CheckedBook& book)
     : book_(&book), markedLines_(book.markedLines), markedToNorm_(book.markedToNorm), normToRaw_(book.normToRaw) {}
 

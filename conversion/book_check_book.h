@@ -92,6 +92,10 @@ std::size_t RawLineOfMarked(const CheckedBook& book, std::size_t offset);
 // The normalised line of an offset of the marked (and formatted) text.
 std::size_t NormLineOfMarked(const CheckedBook& book, std::size_t offset);
 
+// True when a later place of the marked text never leads back to an earlier
+// raw line than a place before it: the maps of the stages only go forward.
+bool RawLinesRise(const CheckedBook& book);
+
 // RawLineOfMarked and NormLineOfMarked for places that mostly rise, as a
 // family meets them going through the text: each is found on from the one
 // before.

@@ -119,19 +119,31 @@ void TooMany(const ParagraphFacts& p, FindingList& findings) {
 // Number lines of a missing paragraph stand before its predecessor; other
 // lines of a found number repeat it.  A book of short lines may be little
 // else than such lines, so each is only placed, going on from the place of
-// the one before, and its finding made only when it would be listed.
+// the one before, and its finding made only when it would be listed.  The
+// lines of a number come in the order of the text: once one is refused,
+// the rest, no earlier in the raw file, are only counted.
 void OrderAndDuplicates(const ParagraphFacts& p, FindingList& findings) {
   const CheckedBook& book = p.book;
   const FindingList::CodeHandle outOfOrder = findings.Handle("paragraph-out-of-order", Severity::Error);
   const FindingList::CodeHandle duplicate = findings.Handle("paragraph-duplicate", Severity::Warning);
-  MarkedPlaceCursor places(book);  // the lines of each number come in the order of the text
+  MarkedPlaceCursor places(book);
+  const bool placesRise = RawLinesRise(book);
+  std::uint64_t refused = 0;  // no number line holds 0
   ForEachNumberLine(*book.numberLines, [&](std::uint64_t number, std::int64_t offset) {
     const auto n = static_cast<std::int64_t>(number);
     if (n > p.npar + 2) return;
     const bool missing = p.IsMissing(n);
     if (!missing && NumberLineOffset(book, n) == static_cast<std::size_t>(offset)) return;  // the paragraph itself
+    const FindingList::CodeHandle code = missing ? outOfOrder : duplicate;
+    if (number == refused) {
+      findings.Count(code);
+      return;
+    }
     const std::size_t rawLine = places.RawLine(static_cast<std::size_t>(offset));
-    if (!WantsFindingOn(book, findings, missing ? outOfOrder : duplicate, rawLine)) return;
+    if (!WantsFindingOn(book, findings, code, rawLine)) {
+      if (placesRise) refused = number;
+      return;
+    }
     const std::string digits = NumberText(n);
     if (missing) {
       // The search for n starts after the last paragraph found below it.

@@ -10,7 +10,9 @@ LineMap::LineMap(const std::vector<std::size_t>& inputLines) {
 }
 
 void LineMap::Append(std::size_t inputLine) {
-  const bool follows = !steps_.empty() && inputLine == steps_.back().input + (size_ - steps_.back().output);
+  const std::size_t followingInput = steps_.empty() ? 0 : steps_.back().input + (size_ - steps_.back().output);
+  const bool follows = !steps_.empty() && inputLine == followingInput;
+  if (!steps_.empty() && inputLine + 1 < followingInput) rises_ = false;
   if (!follows) steps_.push_back({size_, inputLine});
   ++size_;
 }

@@ -21,6 +21,8 @@ class LineMap {
   void Append(std::size_t inputLine);
 
   std::size_t size() const { return size_; }  // output lines
+  // True when no output line comes from an input line before the one of the output line before it.
+  bool Rises() const { return rises_; }
   bool empty() const { return size_ == 0; }
   // The input line of every output line, in order.
   std::vector<std::size_t> InputLines() const;
@@ -37,6 +39,7 @@ class LineMap {
   };
   std::vector<Step> steps_;
   std::size_t size_ = 0;
+  bool rises_ = true;
 };
 
 // map[line] for output lines asked for mostly in rising order: each is

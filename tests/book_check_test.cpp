@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -200,6 +201,32 @@ TEST(BookCheck, PositionsInABookLargeEnoughToMapItsLinesOnTwoThreads) {
     if (f.code == "link-out-of-range") places += NumberText(f.line) + ":" + NumberText(f.column) + " ";
   }
   EXPECT_EQ(places, "14004:9 20003:17 ");
+}
+
+// With a limit, each code lists its first findings by place, however its
+// family meets them, and counts all of them.  Repeated number lines are met
+// number by number, each number's from the start of the book again.
+TEST(BookCheck, ALimitListsTheFirstFindingsOfEachCodeByPlace) {
+  std::string book = "Intro\r\n1\r\nturn to 2\r\n2\r\nturn to 3\r\n3\r\nturn to 9\r\n\r\n";
+  for (int k = 0; k < 90; ++k) {
+    book += std::to_string(1 + k * 7 % 6) + (k % 4 == 0 ? "\r\n\r\n" : "\r\n");
+    if (k % 10 == 3) book += "go to 8\r\n";
+  }
+  ConversionSettings s = English(book);
+  const CheckReport all = CheckBook(s, &book, RawEncoding::Utf8, FindingLimits{0, true});
+  for (std::int64_t limit : {1, 2, 3, 7}) {
+    const CheckReport limited = CheckBook(s, &book, RawEncoding::Utf8, FindingLimits{limit, true});
+    EXPECT_EQ(limited.Count(), all.Count()) << limit;
+    std::map<std::string, std::int64_t> listed;  // by code
+    std::string expected;
+    for (const Finding& f : all.findings) {
+      if (listed[f.code]++ < limit) expected += FindingText("raw", f);
+    }
+    EXPECT_EQ(Codes(limited.findings), expected) << limit;
+  }
+  EXPECT_GT(std::count_if(all.findings.begin(), all.findings.end(),
+                          [](const Finding& f) { return f.code == "paragraph-duplicate"; }),
+            30);
 }
 
 TEST(BookCheck, TooManyParagraphsForTheBookFile) {

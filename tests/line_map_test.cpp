@@ -18,6 +18,8 @@ TEST(LineMap, GivesBackEveryLineItWasGiven) {
       {5, 6, 7},
       {0, 2, 3, 7, 8, 8, 8, 9, 20},  // dropped lines, and lines that share an origin
       {3, 3, 3},
+      {4, 5, 2, 3},  // back to an earlier line
+      {0, 1, 1, 0},
   };
   for (const auto& lines : cases) {
     const LineMap map(lines);
@@ -26,6 +28,7 @@ TEST(LineMap, GivesBackEveryLineItWasGiven) {
     for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(map[i], lines[i]) << i;
     for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(cursor[i], lines[i]) << i;
     EXPECT_EQ(map.InputLines(), lines);
+    EXPECT_EQ(map.Rises(), std::is_sorted(lines.begin(), lines.end()));
   }
   std::uint64_t seed = 3;
   std::vector<std::size_t> lines;
