@@ -21,10 +21,25 @@ bool StartsWithWord(std::string_view upper, std::string_view word) {
   return upper.size() > word.size() && upper.substr(0, word.size()) == word && upper[word.size()] == ' ';
 }
 
+// Whether the last byte of a line that a near miss may have after its
+// number (blanks, closing marks and one "." ":" or ")") is a digit.
+bool EndsInDigit(std::string_view line) {
+  std::size_t end = line.size();
+  while (end > 0 && std::string_view(" \t\r*_.:)").find(line[end - 1]) != std::string_view::npos) --end;
+  return end > 0 && IsDigit(line[end - 1]);
+}
+
+// A number line's number: digits only, the first not 0.
+bool IsPlainNumber(std::string_view line) {
+  return !line.empty() && line[0] != '0' && std::all_of(line.begin(), line.end(), IsDigit);
+}
+
 // The number a line seems to give as a paragraph number without being a
 // number line: "12.", "12 ", " 12", "12:", "§12", "## 12", "**12**",
 // "Section 12", "012".
 std::optional<std::int64_t> NearMissNumber(std::string_view line) {
+  // Most lines are passed over here: a book of short lines may be little else.
+  if (!EndsInDigit(line) || IsPlainNumber(line)) return std::nullopt;
   std::string_view s = line;
   auto trim = [&s] {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -178,13 +193,15 @@ void StatLineNumbers(const ParagraphFacts& p, FindingList& findings) {
 
 void NearMisses(const ParagraphFacts& p, FindingList& findings) {
   const CheckedBook& book = p.book;
+  LineWalk lines(book.normLines);
   for (std::size_t i = 0; i < book.normLines.size(); ++i) {
-    std::optional<std::int64_t> n = NearMissNumber(book.normLines[i]);
+    const std::string_view line = lines.Next();
+    std::optional<std::int64_t> n = NearMissNumber(line);
     if (!n || !p.IsMissing(*n)) continue;
     const std::string digits = NumberText(*n);
     findings.push_back(FindingAt(book, RawLineOfNorm(book, i), digits, Severity::Error, "paragraph-near-miss",
                                  "paragraph " + digits + " is missing, and this line looks like its number: " +
-                                     Quote(book.normLines[i]),
+                                     Quote(line),
                                  "write the number alone on its line, with nothing before or after it"));
   }
 }

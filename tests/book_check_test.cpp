@@ -62,6 +62,9 @@ TEST(BookCheck, ReportsEachFaultWhereItWasWritten) {
       {"paragraph-near-miss", "1\nturn to 2\nSection 2\nturn to 3\n3\nend\n", 3, 9, Severity::Error},
       {"paragraph-near-miss", "1\nturn to 2\nParagraphe 2\nturn to 3\n3\nend\n", 3, 12, Severity::Error},
       {"paragraph-near-miss", "1\nturn to 2\n\xC2\xA7" "2\nturn to 3\n3\nend\n", 3, 2, Severity::Error},
+      {"paragraph-near-miss", "1\nturn to 2\n_2_ \nturn to 3\n3\nend\n", 3, 2, Severity::Error},
+      {"paragraph-near-miss", "1\nturn to 2\n2)\nturn to 3\n3\nend\n", 3, 1, Severity::Error},
+      {"paragraph-near-miss", "1\nturn to 2\n02\nturn to 3\n3\nend\n", 3, 2, Severity::Error},
       {"paragraph-glued", "1\nturn to 2\n2\nrendez-vous to 84.3\n4\nturn to 1\n", 4, 19, Severity::Error},
       {"paragraph-glued", "1\nturn to 2\n2\nvous rendant to 4).3\n4\nturn to 1\n", 4, 20, Severity::Error},
       {"paragraph-glued", "1\nturn to 2\n2\nturn to 193\n4\nturn to 1\n", 4, 11, Severity::Error},
@@ -227,6 +230,22 @@ TEST(BookCheck, ALimitListsTheFirstFindingsOfEachCodeByPlace) {
   EXPECT_GT(std::count_if(all.findings.begin(), all.findings.end(),
                           [](const Finding& f) { return f.code == "paragraph-duplicate"; }),
             30);
+}
+
+// The link faults of every line that holds a delimiter, two delimiters on
+// one line among them, the last line without its LF, and lines between that
+// hold none.
+TEST(BookCheck, LinkFaultsOnEveryLineThatHoldsADelimiter) {
+  const std::string book =
+      "1\ngo to **2** or turn to **2**\nnothing here\nyou turn to\n2\nnow go to\n2x\n\nturn to 2\ngo to paragraph 2";
+  ConversionSettings s = English(book);
+  s.delimiters = "turn to,go to";
+  std::string places;
+  for (const Finding& f : CheckBook(s, &book)) {
+    if (f.code.rfind("link-", 0) == 0) places += f.code + " " + NumberText(f.line) + ":" + NumberText(f.column) + "\n";
+  }
+  EXPECT_EQ(places,
+            "link-not-detected 2:1\nlink-not-detected 2:16\nlink-split 4:5\nlink-split 6:5\nlink-not-detected 10:1\n");
 }
 
 TEST(BookCheck, TooManyParagraphsForTheBookFile) {
