@@ -13,6 +13,7 @@
 #include "conversion/normalise.h"
 #include "conversion/one_line_text.h"
 #include "conversion/screen_format.h"
+#include "text/byte_bits.h"
 #include "text/codepage.h"
 #include "text/text.h"
 
@@ -40,17 +41,18 @@ SparseLineIndex IndexLinesSparsely(std::string_view text) {
   SparseLineIndex index;
   index.text = text;
   index.id = ++made;
-  for (std::size_t start = 0; start < text.size(); ++index.count) {
+  std::size_t start = 0;  // of line index.count
+  auto lineStarts = [&index, &start] {
     const bool due = index.starts.empty() || index.count - index.starts.back().line >= SparseLineIndex::kEveryLines ||
                      start - index.starts.back().offset >= SparseLineIndex::kEveryBytes;
     if (due) index.starts.push_back({index.count, start});
-    const std::size_t lf = text.find('\n', start);
-    if (lf == std::string_view::npos) {
-      ++index.count;
-      break;
-    }
+    ++index.count;
+  };
+  ForEachPlaceOf(text, '\n', [&](std::size_t lf) {
+    lineStarts();
     start = lf + 1;
-  }
+  });
+  if (start < text.size()) lineStarts();
   return index;
 }
 

@@ -87,6 +87,7 @@ TEST(BookCheck, ReportsEachFaultWhereItWasWritten) {
       {"luck-missed", "1\nNow Testyour Luck and turn to 2\n2\nend\n", 2, 5, Severity::Warning},
       {"char-lost", "1\nturn to 2\xE2\x80\x89now\n2\nend\n", 2, 10, Severity::Warning},
       {"not-utf8", "1\nturn to 2 caf\xE9\n2\nend\n", 2, 14, Severity::Error},
+      {"not-utf8", "1\nturn to 2 caf\xC3\xA9\n\nor \xE9\n2\nend\n", 4, 4, Severity::Error},
       {"not-text", "%PDF-1.4\n1\nturn to 2\n", 0, 0, Severity::Error},
       {"not-text", "PK\x03\x04 word/document.xml", 0, 0, Severity::Error},
       {"not-text", "{\\rtf1\\ansi 1\\par}", 0, 0, Severity::Error},
@@ -268,6 +269,8 @@ TEST(BookCheck, CharactersLostAreCountedOncePerCharacter) {
   EXPECT_NE(lost[0]->message.find("3 times"), std::string::npos) << lost[0]->message;
   EXPECT_EQ(lost[0]->column, 5);
   EXPECT_NE(lost[1]->message.find("U+2192"), std::string::npos);
+  EXPECT_EQ(lost[1]->line, 2);
+  EXPECT_EQ(lost[1]->column, 11);  // characters, not bytes
 }
 
 TEST(BookCheck, NotUtf8HintsAtWindows1252OnlyWhenTheBytesReadSo) {

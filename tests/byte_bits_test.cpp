@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace tw {
 namespace {
@@ -25,6 +26,20 @@ TEST(ByteBits, SetsTheBitOfEachPlaceOfTheByte) {
     }
   }
   EXPECT_EQ(BitsOfByte("\xFF\x7F\xFF\x7F\xFF\x7F\xFF\x7F\xFF", 9, '\xFF'), 0b101010101u);
+}
+
+TEST(ByteBits, VisitsEachPlaceOfTheByteInOrder) {
+  std::mt19937 random(9);
+  for (std::size_t size : {0, 1, 63, 64, 65, 130, 1000}) {
+    std::string text;
+    for (std::size_t i = 0; i < size; ++i) text += random() % 3 ? 'a' : '\n';
+    std::vector<std::size_t> want, got;
+    for (std::size_t i = 0; i < size; ++i) {
+      if (text[i] == '\n') want.push_back(i);
+    }
+    ForEachPlaceOf(text, '\n', [&](std::size_t at) { got.push_back(at); });
+    EXPECT_EQ(got, want) << size;
+  }
 }
 
 }  // namespace

@@ -4,8 +4,11 @@
 // short lines.  Header-only; pure.
 #pragma once
 
+#include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "text/byte_words.h"
 
@@ -27,6 +30,18 @@ inline std::uint64_t BitsOfByte(const char* block, std::size_t size, char c) {
   }
   for (; k < size; ++k) bits |= std::uint64_t{block[k] == c} << k;
   return bits;
+}
+
+// Calls visit(offset) for each place of `c` in `text`, in order.
+template <typename Visit>
+void ForEachPlaceOf(std::string_view text, char c, Visit&& visit) {
+  constexpr std::size_t kBlock = 64;
+  for (std::size_t at = 0; at < text.size(); at += kBlock) {
+    for (std::uint64_t bits = BitsOfByte(text.data() + at, std::min(kBlock, text.size() - at), c); bits != 0;
+         bits &= bits - 1) {
+      visit(at + static_cast<std::size_t>(std::countr_zero(bits)));
+    }
+  }
 }
 
 }  // namespace tw
