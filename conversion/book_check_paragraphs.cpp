@@ -91,10 +91,9 @@ struct ParagraphFacts {
 };
 
 // A line holding only a number right after a stat line: "SKILL:" then "7".
-bool EndsLikeStatLine(const CheckedBook& book, std::string_view line) {
+// The words are in capitals.
+bool EndsLikeStatLine(std::string_view line, const std::string& skill, const std::string& stamina) {
   const std::string upper = UpperText(TrimTrailingBlanks(line));
-  const std::string skill = UpperText(book.settings->skillWord);
-  const std::string stamina = UpperText(book.settings->staminaWord);
   auto endsWith = [&upper](const std::string& w) {
     return !w.empty() && upper.size() >= w.size() && upper.compare(upper.size() - w.size(), w.size(), w) == 0;
   };
@@ -180,9 +179,12 @@ void OrderAndDuplicates(const ParagraphFacts& p, FindingList& findings) {
 
 void StatLineNumbers(const ParagraphFacts& p, FindingList& findings) {
   const CheckedBook& book = p.book;
+  const std::string skill = UpperText(book.settings->skillWord);
+  const std::string stamina = UpperText(book.settings->staminaWord);
+  MarkedPlaceCursor places(book);  // the paragraphs come in the order of the text
   for (const auto& [offset, n] : book.starts) {
-    const std::size_t normLine = p.NormLineOf(offset);
-    if (normLine == 0 || !EndsLikeStatLine(book, book.normLines[normLine - 1])) continue;
+    const std::size_t normLine = places.NormLine(offset);
+    if (normLine == 0 || !EndsLikeStatLine(book.normLines[normLine - 1], skill, stamina)) continue;
     const std::string digits = NumberText(n);
     findings.push_back(FindingAt(book, RawLineOfNorm(book, normLine), digits, Severity::Warning, "stat-line-number",
                                  "the line holding only " + digits + " was taken as paragraph " + digits +
