@@ -21,11 +21,15 @@ bool StartsWithWord(std::string_view upper, std::string_view word) {
   return upper.size() > word.size() && upper.substr(0, word.size()) == word && upper[word.size()] == ' ';
 }
 
-// Whether the last byte of a line that a near miss may have after its
-// number (blanks, closing marks and one "." ":" or ")") is a digit.
+// What a near miss may have after its number: blanks, closing marks and one "." ":" or ")".
+bool MayFollowNumber(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '*' || c == '_' || c == '.' || c == ':' || c == ')';
+}
+
+// Whether the last byte of a line that is not one of those is a digit.
 bool EndsInDigit(std::string_view line) {
   std::size_t end = line.size();
-  while (end > 0 && std::string_view(" \t\r*_.:)").find(line[end - 1]) != std::string_view::npos) --end;
+  while (end > 0 && MayFollowNumber(line[end - 1])) --end;
   return end > 0 && IsDigit(line[end - 1]);
 }
 
@@ -93,7 +97,11 @@ struct ParagraphFacts {
 // A line holding only a number right after a stat line: "SKILL:" then "7".
 // The words are in capitals.
 bool EndsLikeStatLine(std::string_view line, const std::string& skill, const std::string& stamina) {
-  const std::string upper = UpperText(TrimTrailingBlanks(line));
+  const std::string_view trimmed = TrimTrailingBlanks(line);
+  // Only the end of a word or a ":" may end one: most lines are passed over by their last byte.
+  const char last = trimmed.empty() ? '\0' : UpperByte(trimmed.back());
+  if (last != ':' && (skill.empty() || last != skill.back()) && (stamina.empty() || last != stamina.back())) return false;
+  const std::string upper = UpperText(trimmed);
   auto endsWith = [&upper](const std::string& w) {
     return !w.empty() && upper.size() >= w.size() && upper.compare(upper.size() - w.size(), w.size(), w) == 0;
   };

@@ -70,6 +70,8 @@ TEST(BookCheck, ReportsEachFaultWhereItWasWritten) {
       {"paragraph-glued", "1\nturn to 2\n2\nturn to 193\n4\nturn to 1\n", 4, 11, Severity::Error},
       {"stat-line-number", "1\nturn to 2\n2\nGOBLIN SKILL 5 STAMINA:\n3\nturn to 3\n3\nend\n", 5, 1,
        Severity::Warning},
+      {"stat-line-number", "1\nturn to 2\n2\nGoblin skill 5 stamina \n3\nturn to 3\n3\nend\n", 5, 1,
+       Severity::Warning},
       {"link-out-of-range", "1\nturn to 2 or to 9\n2\nend\n", 2, 17, Severity::Error},
       {"link-to-missing", "1\nturn to 3\n2\nturn to 4\n4\nend\n", 2, 9, Severity::Error},
       {"link-split", "Intro\n1\nyou turn to\n2\nend\n", 3, 10, Severity::Warning},

@@ -42,7 +42,7 @@ LineIndex IndexLines(std::string_view text);
 // The lines of an index one after another from line 0, as index[i] gives them.
 class LineWalk {
  public:
-  explicit LineWalk(const LineIndex& index) : index_(&index) {}
+  explicit LineWalk(const LineIndex& index);
   std::size_t Line() const { return line_; }  // the line Next gives
   // Line Line() (empty past the last line), and on to the next.
   std::string_view Next();
@@ -50,7 +50,9 @@ class LineWalk {
  private:
   const LineIndex* index_;
   std::size_t line_ = 0;
-  std::size_t start_ = 0;  // of line_
+  std::size_t start_ = 0;     // of line_
+  std::size_t word_ = 0;      // the word of the LF bits that holds start_
+  std::uint64_t breaks_ = 0;  // its LFs from start_ on
 };
 
 // index.LineOf for places asked for mostly in rising order: a place at or a
