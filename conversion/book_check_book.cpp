@@ -48,10 +48,11 @@ SparseLineIndex IndexLinesSparsely(std::string_view text) {
     if (due) index.starts.push_back({index.count, start});
     ++index.count;
   };
-  ForEachPlaceOf(text, '\n', [&](std::size_t lf) {
+  BytePlaces lfs(text, '\n');
+  for (std::size_t lf = lfs.Next(); lf < text.size(); lf = lfs.Next()) {
     lineStarts();
     start = lf + 1;
-  });
+  }
   if (start < text.size()) lineStarts();
   return index;
 }

@@ -9,11 +9,9 @@ LineMap::LineMap(const std::vector<std::size_t>& inputLines) {
   for (std::size_t input : inputLines) Append(input);
 }
 
-void LineMap::Append(std::size_t inputLine) {
-  const std::size_t followingInput = steps_.empty() ? 0 : steps_.back().input + (size_ - steps_.back().output);
-  const bool follows = !steps_.empty() && inputLine == followingInput;
-  if (!steps_.empty() && inputLine + 1 < followingInput) rises_ = false;
-  if (!follows) steps_.push_back({size_, inputLine});
+void LineMap::AppendStep(std::size_t inputLine) {
+  if (!steps_.empty() && inputLine + 1 < FollowingInput()) rises_ = false;  // below the line before
+  steps_.push_back({size_, inputLine});
   ++size_;
 }
 

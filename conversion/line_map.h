@@ -18,7 +18,13 @@ class LineMap {
   explicit LineMap(const std::vector<std::size_t>& inputLines);
 
   // The input line of the next output line.
-  void Append(std::size_t inputLine);
+  void Append(std::size_t inputLine) {
+    if (!steps_.empty() && inputLine == FollowingInput()) {
+      ++size_;  // the step goes on: nothing to keep
+    } else {
+      AppendStep(inputLine);
+    }
+  }
 
   std::size_t size() const { return size_; }  // output lines
   // True when no output line comes from an input line before the one of the output line before it.
@@ -37,6 +43,10 @@ class LineMap {
   struct Step {
     std::size_t output, input;  // from `output` on, line output + k came from input + k
   };
+  // The input line that would go on from the last step (steps_ not empty).
+  std::size_t FollowingInput() const { return steps_.back().input + (size_ - steps_.back().output); }
+  void AppendStep(std::size_t inputLine);
+
   std::vector<Step> steps_;
   std::size_t size_ = 0;
   bool rises_ = true;

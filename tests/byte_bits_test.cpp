@@ -28,17 +28,20 @@ TEST(ByteBits, SetsTheBitOfEachPlaceOfTheByte) {
   EXPECT_EQ(BitsOfByte("\xFF\x7F\xFF\x7F\xFF\x7F\xFF\x7F\xFF", 9, '\xFF'), 0b101010101u);
 }
 
-TEST(ByteBits, VisitsEachPlaceOfTheByteInOrder) {
+TEST(ByteBits, GivesEachPlaceOfTheByteInOrder) {
   std::mt19937 random(9);
   for (std::size_t size : {0, 1, 63, 64, 65, 130, 1000}) {
     std::string text;
-    for (std::size_t i = 0; i < size; ++i) text += random() % 3 ? 'a' : '\n';
+    // Whole blocks without one between the stretches that hold many.
+    for (std::size_t i = 0; i < size; ++i) text += i / 150 % 2 == 1 || random() % 3 ? 'a' : '\n';
     std::vector<std::size_t> want, got;
     for (std::size_t i = 0; i < size; ++i) {
       if (text[i] == '\n') want.push_back(i);
     }
-    ForEachPlaceOf(text, '\n', [&](std::size_t at) { got.push_back(at); });
+    BytePlaces places(text, '\n');
+    for (std::size_t at = places.Next(); at < text.size(); at = places.Next()) got.push_back(at);
     EXPECT_EQ(got, want) << size;
+    EXPECT_EQ(places.Next(), text.size());
   }
 }
 

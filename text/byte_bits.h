@@ -32,16 +32,34 @@ inline std::uint64_t BitsOfByte(const char* block, std::size_t size, char c) {
   return bits;
 }
 
-// Calls visit(offset) for each place of `c` in `text`, in order.
-template <typename Visit>
-void ForEachPlaceOf(std::string_view text, char c, Visit&& visit) {
-  constexpr std::size_t kBlock = 64;
-  for (std::size_t at = 0; at < text.size(); at += kBlock) {
-    for (std::uint64_t bits = BitsOfByte(text.data() + at, std::min(kBlock, text.size() - at), c); bits != 0;
-         bits &= bits - 1) {
-      visit(at + static_cast<std::size_t>(std::countr_zero(bits)));
+// The places of a byte in a text one after another, found a block of 64
+// bytes at a time: for a reader that goes through the lines of a text.
+class BytePlaces {
+ public:
+  BytePlaces(std::string_view text, char c) : text_(text), c_(c) { Load(0); }
+
+  // The next place of the byte, or the text's size when there is none more.
+  std::size_t Next() {
+    while (bits_ == 0) {
+      if (block_ + kBlock >= text_.size()) return text_.size();
+      Load(block_ + kBlock);
     }
+    const std::size_t at = block_ + static_cast<std::size_t>(std::countr_zero(bits_));
+    bits_ &= bits_ - 1;
+    return at;
   }
-}
+
+ private:
+  static constexpr std::size_t kBlock = 64;
+  void Load(std::size_t block) {
+    block_ = block;
+    bits_ = block < text_.size() ? BitsOfByte(text_.data() + block, std::min(kBlock, text_.size() - block), c_) : 0;
+  }
+
+  std::string_view text_;
+  char c_;
+  std::size_t block_ = 0;    // where the block read last starts
+  std::uint64_t bits_ = 0;   // its places not given yet
+};
 
 }  // namespace tw
