@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <climits>
 #include <future>
 #include <iterator>
@@ -13,6 +14,7 @@
 #include "conversion/normalise.h"
 #include "conversion/one_line_text.h"
 #include "conversion/screen_format.h"
+#include "text/bit_count.h"
 #include "text/byte_bits.h"
 #include "text/codepage.h"
 #include "text/text.h"
@@ -48,10 +50,23 @@ SparseLineIndex IndexLinesSparsely(std::string_view text) {
     if (due) index.starts.push_back({index.count, start});
     ++index.count;
   };
-  BytePlaces lfs(text, '\n');
-  for (std::size_t lf = lfs.Next(); lf < text.size(); lf = lfs.Next()) {
-    lineStarts();
-    start = lf + 1;
+  // The LFs of a block of 64 bytes at once: when none of the lines they end
+  // can be due, they are only counted.
+  constexpr std::size_t kBlock = 64;
+  for (std::size_t at = 0; at < text.size(); at += kBlock) {
+    std::uint64_t lfs = BitsOfByte(text.data() + at, std::min(kBlock, text.size() - at), '\n');
+    if (lfs == 0) continue;
+    const auto ended = static_cast<std::size_t>(CountSetBits(lfs));
+    if (!index.starts.empty() && index.count + ended - 1 - index.starts.back().line < SparseLineIndex::kEveryLines &&
+        at + kBlock - 1 - index.starts.back().offset < SparseLineIndex::kEveryBytes) {
+      index.count += ended;
+      start = at + kBlock - static_cast<std::size_t>(std::countl_zero(lfs));  // after the last LF
+      continue;
+    }
+    for (; lfs != 0; lfs &= lfs - 1) {
+      lineStarts();
+      start = at + static_cast<std::size_t>(std::countr_zero(lfs)) + 1;
+    }
   }
   if (start < text.size()) lineStarts();
   return index;

@@ -42,8 +42,6 @@ bool IsPlainNumber(std::string_view line) {
 // number line: "12.", "12 ", " 12", "12:", "§12", "## 12", "**12**",
 // "Section 12", "012".
 std::optional<std::int64_t> NearMissNumber(std::string_view line) {
-  // Most lines are passed over here: a book of short lines may be little else.
-  if (!EndsInDigit(line) || IsPlainNumber(line)) return std::nullopt;
   std::string_view s = line;
   auto trim = [&s] {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -206,6 +204,9 @@ void NearMisses(const ParagraphFacts& p, FindingList& findings) {
   LineWalk lines(book.normLines);
   for (std::size_t i = 0; i < book.normLines.size(); ++i) {
     const std::string_view line = lines.Next();
+    // Most lines end in no digit or are number lines, which are no near
+    // misses: a book of short lines may be little else.
+    if (!EndsInDigit(line) || IsPlainNumber(line)) continue;
     std::optional<std::int64_t> n = NearMissNumber(line);
     if (!n || !p.IsMissing(*n)) continue;
     const std::string digits = NumberText(*n);

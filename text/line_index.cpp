@@ -129,20 +129,6 @@ LineIndex IndexLines(std::string_view text) {
 
 LineWalk::LineWalk(const LineIndex& index) : index_(&index), breaks_(index.breaks.empty() ? 0 : index.breaks[0]) {}
 
-std::string_view LineWalk::Next() {
-  const LineIndex& index = *index_;
-  if (line_ >= index.count) return {};
-  while (breaks_ == 0 && word_ + 1 < index.breaks.size()) breaks_ = index.breaks[++word_];
-  const std::size_t lf = breaks_ == 0 ? kNone : word_ * kWordBits + static_cast<std::size_t>(std::countr_zero(breaks_));
-  breaks_ &= breaks_ - 1;
-  std::size_t end = line_ + 1 < index.count ? lf : index.text.size();
-  if (line_ + 1 == index.count && end > start_ && index.text[end - 1] == '\n') --end;
-  const std::string_view line = index.text.substr(start_, end - start_);
-  start_ = lf + 1;
-  ++line_;
-  return line;
-}
-
 std::size_t LineCursor::LineOf(std::size_t offset) {
   // Counting on costs a word a 64 bytes; counting anew, up to a block's words.
   constexpr std::size_t kCountedOn = kBlockWords * kWordBits;

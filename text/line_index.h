@@ -12,6 +12,7 @@
 // go on from where they were.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -54,6 +55,21 @@ class LineWalk {
   std::size_t word_ = 0;      // the word of the LF bits that holds start_
   std::uint64_t breaks_ = 0;  // its LFs from start_ on
 };
+
+// Inline: a walk through a book of very short lines costs little more than this.
+inline std::string_view LineWalk::Next() {
+  const LineIndex& index = *index_;
+  if (line_ >= index.count) return {};
+  while (breaks_ == 0 && word_ + 1 < index.breaks.size()) breaks_ = index.breaks[++word_];
+  const std::size_t lf = breaks_ == 0 ? index.bytes : word_ * 64 + static_cast<std::size_t>(std::countr_zero(breaks_));
+  breaks_ &= breaks_ - 1;
+  std::size_t end = line_ + 1 < index.count ? lf : index.text.size();
+  if (line_ + 1 == index.count && end > start_ && index.text[end - 1] == '\n') --end;
+  const std::string_view line = index.text.substr(start_, end - start_);
+  start_ = lf + 1;
+  ++line_;
+  return line;
+}
 
 // index.LineOf for places asked for mostly in rising order: a place at or a
 // little after the last one is counted on from it, any other anew.
