@@ -52,10 +52,10 @@ SparseLineIndex IndexLinesSparsely(std::string_view text) {
   };
   // The LFs of a block of 64 bytes at once: when none of the lines they end
   // can be due, they are only counted.
-  constexpr std::size_t kBlock = 64;
-  for (std::size_t at = 0; at < text.size(); at += kBlock) {
-    std::uint64_t lfs = BitsOfByte(text.data() + at, std::min(kBlock, text.size() - at), '\n');
-    if (lfs == 0) continue;
+  constexpr std::size_t kBlock = ByteBlocks::kBlock;
+  ByteBlocks blocks(text, '\n');
+  std::size_t at = 0;
+  for (std::uint64_t lfs = 0; blocks.Next(at, lfs);) {
     const auto ended = static_cast<std::size_t>(CountSetBits(lfs));
     if (!index.starts.empty() && index.count + ended - 1 - index.starts.back().line < SparseLineIndex::kEveryLines &&
         at + kBlock - 1 - index.starts.back().offset < SparseLineIndex::kEveryBytes) {

@@ -45,13 +45,13 @@ std::string CodePoint(char32_t c) {
 
 // The place after a run of ASCII characters read from `place`.
 Place PlaceAfter(Place place, std::string_view ascii) {
-  const std::size_t lf = ascii.rfind('\n');
-  if (lf == std::string_view::npos) {
+  const std::size_t lfs = CountByte(ascii, '\n');
+  if (lfs == 0) {
     place.column += static_cast<std::int64_t>(ascii.size());
     return place;
   }
-  place.line += static_cast<std::int64_t>(CountByte(ascii, '\n'));
-  place.column = static_cast<std::int64_t>(ascii.size() - lf);
+  place.line += static_cast<std::int64_t>(lfs);
+  place.column = static_cast<std::int64_t>(ascii.size() - ascii.rfind('\n'));
   return place;
 }
 

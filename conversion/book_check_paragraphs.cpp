@@ -40,7 +40,9 @@ bool IsPlainNumber(std::string_view line) {
 
 // The number a line seems to give as a paragraph number without being a
 // number line: "12.", "12 ", " 12", "12:", "§12", "## 12", "**12**",
-// "Section 12", "012".
+// "Section 12", "012".  None for a line that EndsInDigit refuses or that
+// IsPlainNumber takes, which NearMisses passes over first: what may stand
+// after the number here is what MayFollowNumber allows.
 std::optional<std::int64_t> NearMissNumber(std::string_view line) {
   std::string_view s = line;
   auto trim = [&s] {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tw {
@@ -28,20 +29,38 @@ TEST(ByteBits, SetsTheBitOfEachPlaceOfTheByte) {
   EXPECT_EQ(BitsOfByte("\xFF\x7F\xFF\x7F\xFF\x7F\xFF\x7F\xFF", 9, '\xFF'), 0b101010101u);
 }
 
-TEST(ByteBits, GivesEachPlaceOfTheByteInOrder) {
+// Texts of many short lines and of lines far longer than a block, with the
+// byte at a block's first and last place, and a text's last: every block
+// that holds it comes with its bits, and every place of it in order.
+TEST(ByteBits, GivesEachBlockAndPlaceOfTheByteInOrder) {
   std::mt19937 random(9);
-  for (std::size_t size : {0, 1, 63, 64, 65, 130, 1000}) {
+  std::vector<std::string> texts = {"", "\n", "a", std::string(64, 'a') + "\n", std::string(63, 'a') + "\n",
+                                    std::string(64, '\n'), std::string(1000, 'a') + "\n" + std::string(127, 'a') + "\n"};
+  for (std::size_t size : {1, 63, 64, 65, 130, 1000, 5000}) {
     std::string text;
-    // Whole blocks without one between the stretches that hold many.
-    for (std::size_t i = 0; i < size; ++i) text += i / 150 % 2 == 1 || random() % 3 ? 'a' : '\n';
-    std::vector<std::size_t> want, got;
-    for (std::size_t i = 0; i < size; ++i) {
-      if (text[i] == '\n') want.push_back(i);
+    // Stretches of whole blocks without it between those that hold many.
+    for (std::size_t i = 0; i < size; ++i) text += i / 300 % 2 == 1 || random() % 3 ? 'a' : '\n';
+    texts.push_back(text);
+  }
+  for (const std::string& text : texts) {
+    std::vector<std::size_t> places;
+    std::vector<std::pair<std::size_t, std::uint64_t>> blocks;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] != '\n') continue;
+      places.push_back(i);
+      if (blocks.empty() || blocks.back().first != i / 64 * 64) blocks.emplace_back(i / 64 * 64, 0);
+      blocks.back().second |= std::uint64_t{1} << (i % 64);
     }
-    BytePlaces places(text, '\n');
-    for (std::size_t at = places.Next(); at < text.size(); at = places.Next()) got.push_back(at);
-    EXPECT_EQ(got, want) << size;
-    EXPECT_EQ(places.Next(), text.size());
+    std::vector<std::pair<std::size_t, std::uint64_t>> gotBlocks;
+    ByteBlocks byBlock(text, '\n');
+    std::size_t start = 0;
+    for (std::uint64_t bits = 0; byBlock.Next(start, bits);) gotBlocks.emplace_back(start, bits);
+    EXPECT_EQ(gotBlocks, blocks) << text.size();
+    std::vector<std::size_t> gotPlaces;
+    BytePlaces byPlace(text, '\n');
+    for (std::size_t at = byPlace.Next(); at < text.size(); at = byPlace.Next()) gotPlaces.push_back(at);
+    EXPECT_EQ(gotPlaces, places) << text.size();
+    EXPECT_EQ(byPlace.Next(), text.size());
   }
 }
 

@@ -110,11 +110,11 @@ LineIndex IndexLines(std::string_view text) {
   index.text = text;
   index.bytes = text.size();
   index.id = ++made;
-  index.breaks.resize(text.size() / kWordBits + 1);
-  for (std::size_t w = 0; w < index.breaks.size(); ++w) {
-    const std::size_t at = w * kWordBits;
-    index.breaks[w] = BitsOfByte(text.data() + at, std::min(kWordBits, text.size() - at), '\n');
-  }
+  index.breaks.assign(text.size() / kWordBits + 1, 0);
+  static_assert(ByteBlocks::kBlock == kWordBits);
+  ByteBlocks lfs(text, '\n');
+  std::size_t at = 0;
+  for (std::uint64_t bits = 0; lfs.Next(at, bits);) index.breaks[at / kWordBits] = bits;
   const std::size_t blocks = (index.breaks.size() + kBlockWords - 1) / kBlockWords;
   index.breaksBefore.reserve(blocks + 1);
   std::size_t breaks = 0;
