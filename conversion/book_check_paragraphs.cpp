@@ -138,6 +138,29 @@ void TooMany(const ParagraphFacts& p, FindingList& findings) {
                                "split the book in two"));
 }
 
+// The finding of a number line that stands before its predecessor
+// (`missing`) or repeats its number, at its raw line.
+void ReportNumberLine(const ParagraphFacts& p, std::int64_t n, bool missing, std::size_t rawLine,
+                      FindingList& findings) {
+  const CheckedBook& book = p.book;
+  const std::string digits = NumberText(n);
+  if (missing) {
+    // The search for n starts after the last paragraph found below it.
+    auto after = std::upper_bound(book.starts.begin(), book.starts.end(), n,
+                                  [](std::int64_t v, const auto& s) { return v < s.second; });
+    const std::string before = after == book.starts.begin() ? "0" : NumberText(std::prev(after)->second);
+    findings.push_back(FindingAt(book, rawLine, digits, Severity::Error, "paragraph-out-of-order",
+                                 Joined({"paragraph ", digits, " stands before paragraph ", before,
+                                         ", the last one found below it, so the search passes over it"}),
+                                 Joined({"move paragraph ", digits, " after paragraph ", before})));
+    return;
+  }
+  const std::size_t firstLine = RawLineOfMarked(book, NumberLineOffset(book, n)) + 1;
+  findings.push_back(FindingAt(book, rawLine, digits, Severity::Warning, "paragraph-duplicate",
+                               Joined({"a second line holding only ", digits, "; paragraph ", digits,
+                                       " starts at line ", NumberText(static_cast<std::int64_t>(firstLine))})));
+}
+
 // Number lines of a missing paragraph stand before its predecessor; other
 // lines of a found number repeat it.  A book of short lines may be little
 // else than such lines, so each is only placed, going on from the place of
@@ -150,39 +173,34 @@ void OrderAndDuplicates(const ParagraphFacts& p, FindingList& findings) {
   const FindingList::CodeHandle duplicate = findings.Handle("paragraph-duplicate", Severity::Warning);
   MarkedPlaceCursor places(book);
   const bool placesRise = RawLinesRise(book);
-  std::uint64_t refused = 0;  // no number line holds 0
-  ForEachNumberLine(*book.numberLines, [&](std::uint64_t number, std::int64_t offset) {
+  struct {
+    std::uint64_t number = 0;    // no number line holds 0
+    std::size_t own = SIZE_MAX;  // the offset of its paragraph's own line
+    std::int64_t lines = 0;      // counted since
+  } refused;
+  FindingList::CodeHandle refusedCode = duplicate;
+  ForEachNumberLine(*book.numberLines, [&](std::uint64_t number, std::int64_t at) {
+    const auto offset = static_cast<std::size_t>(at);
+    if (number == refused.number) {
+      refused.lines += offset != refused.own ? 1 : 0;
+      return;
+    }
     const auto n = static_cast<std::int64_t>(number);
     if (n > p.npar + 2) return;
     const bool missing = p.IsMissing(n);
-    if (!missing && NumberLineOffset(book, n) == static_cast<std::size_t>(offset)) return;  // the paragraph itself
+    const std::size_t own = missing ? SIZE_MAX : NumberLineOffset(book, n);
+    if (offset == own) return;  // the paragraph itself
     const FindingList::CodeHandle code = missing ? outOfOrder : duplicate;
-    if (number == refused) {
-      findings.Count(code);
-      return;
+    const std::size_t rawLine = places.RawLine(offset);
+    if (WantsFindingOn(book, findings, code, rawLine)) {
+      ReportNumberLine(p, n, missing, rawLine, findings);
+    } else if (placesRise) {
+      findings.Count(refusedCode, refused.lines);
+      refused = {number, own, 0};
+      refusedCode = code;
     }
-    const std::size_t rawLine = places.RawLine(static_cast<std::size_t>(offset));
-    if (!WantsFindingOn(book, findings, code, rawLine)) {
-      if (placesRise) refused = number;
-      return;
-    }
-    const std::string digits = NumberText(n);
-    if (missing) {
-      // The search for n starts after the last paragraph found below it.
-      auto after = std::upper_bound(book.starts.begin(), book.starts.end(), n,
-                                    [](std::int64_t v, const auto& s) { return v < s.second; });
-      const std::string before = after == book.starts.begin() ? "0" : NumberText(std::prev(after)->second);
-      findings.push_back(FindingAt(book, rawLine, digits, Severity::Error, "paragraph-out-of-order",
-                                   Joined({"paragraph ", digits, " stands before paragraph ", before,
-                                           ", the last one found below it, so the search passes over it"}),
-                                   Joined({"move paragraph ", digits, " after paragraph ", before})));
-      return;
-    }
-    const std::size_t firstLine = RawLineOfMarked(book, NumberLineOffset(book, n)) + 1;
-    findings.push_back(FindingAt(book, rawLine, digits, Severity::Warning, "paragraph-duplicate",
-                                 Joined({"a second line holding only ", digits, "; paragraph ", digits,
-                                         " starts at line ", NumberText(static_cast<std::int64_t>(firstLine))})));
   });
+  findings.Count(refusedCode, refused.lines);
 }
 
 void StatLineNumbers(const ParagraphFacts& p, FindingList& findings) {

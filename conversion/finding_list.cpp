@@ -51,11 +51,11 @@ void FindingList::Count(std::string_view code, Severity severity) {
   CountIn(CodeOf(code, severity), severity);
 }
 
-void FindingList::CountIn(Code& code, Severity severity) {
+void FindingList::CountIn(Code& code, Severity severity, std::int64_t findings) {
   if (severity == Severity::Note && !notes_) return;
-  ++code.unlisted;
-  ++size_;
-  if (severity == Severity::Error) ++errors_;
+  code.unlisted += findings;
+  size_ += static_cast<std::size_t>(findings);
+  if (severity == Severity::Error) errors_ += static_cast<std::size_t>(findings);
 }
 
 FindingList::CodeHandle FindingList::Handle(std::string_view code, Severity severity) {
@@ -66,7 +66,7 @@ bool FindingList::Wants(CodeHandle code, std::int64_t line, std::int64_t column)
   return WantsIn(code.code_, code.severity_, line, column);
 }
 
-void FindingList::Count(CodeHandle code) { CountIn(*code.code_, code.severity_); }
+void FindingList::Count(CodeHandle code, std::int64_t findings) { CountIn(*code.code_, code.severity_, findings); }
 
 void FindingList::push_back(Finding finding) {
   if (finding.severity == Severity::Note && !notes_) return;

@@ -64,7 +64,7 @@ class FindingList {
   };
   CodeHandle Handle(std::string_view code, Severity severity);
   bool Wants(CodeHandle code, std::int64_t line, std::int64_t column) const;
-  void Count(CodeHandle code);
+  void Count(CodeHandle code, std::int64_t findings = 1);
 
   void push_back(Finding finding);
   void reserve(std::size_t) {}
@@ -91,7 +91,7 @@ class FindingList {
   };
   Code& CodeOf(std::string_view code, Severity severity);
   bool WantsIn(const Code* code, Severity severity, std::int64_t line, std::int64_t column) const;  // code may be null
-  void CountIn(Code& code, Severity severity);
+  void CountIn(Code& code, Severity severity, std::int64_t findings = 1);
   void Prune(Code& code);
 
   std::int64_t perCode_;

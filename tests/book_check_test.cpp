@@ -211,9 +211,12 @@ TEST(BookCheck, PositionsInABookLargeEnoughToMapItsLinesOnTwoThreads) {
 
 // With a limit, each code lists its first findings by place, however its
 // family meets them, and counts all of them.  Repeated number lines are met
-// number by number, each number's from the start of the book again.
+// number by number, each number's from the start of the book again, and a
+// paragraph's own line may come after many that repeat its number.
 TEST(BookCheck, ALimitListsTheFirstFindingsOfEachCodeByPlace) {
-  std::string book = "Intro\r\n1\r\nturn to 2\r\n2\r\nturn to 3\r\n3\r\nturn to 9\r\n\r\n";
+  std::string book = "Intro\r\n1\r\nturn to 2\r\n";
+  for (int k = 0; k < 30; ++k) book += "3\r\n";
+  book += "2\r\nturn to 3\r\n3\r\nturn to 9\r\n\r\n";
   for (int k = 0; k < 90; ++k) {
     book += std::to_string(1 + k * 7 % 6) + (k % 4 == 0 ? "\r\n\r\n" : "\r\n");
     if (k % 10 == 3) book += "go to 8\r\n";

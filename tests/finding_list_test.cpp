@@ -103,6 +103,8 @@ TEST(FindingList, AHandleAnswersAsTheCodesName) {
     EXPECT_FALSE(byHandle.Wants(note, line, 0));
     byHandle.Count(note);
   }
+  byHandle.Count(a, 3);  // several at once
+  for (int k = 0; k < 3; ++k) byName.Count("a", Severity::Error);
   EXPECT_EQ(byHandle.size(), byName.size());
   const CheckReport named = std::move(byName).Take(), handled = std::move(byHandle).Take();
   EXPECT_EQ(Messages(handled), Messages(named));

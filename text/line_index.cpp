@@ -127,8 +127,6 @@ LineIndex IndexLines(std::string_view text) {
   return index;
 }
 
-LineWalk::LineWalk(const LineIndex& index) : index_(&index), breaks_(index.breaks.empty() ? 0 : index.breaks[0]) {}
-
 std::size_t LineCursor::LineOf(std::size_t offset) {
   // Counting on costs a word a 64 bytes; counting anew, up to a block's words.
   constexpr std::size_t kCountedOn = kBlockWords * kWordBits;

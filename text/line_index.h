@@ -43,7 +43,8 @@ LineIndex IndexLines(std::string_view text);
 // The lines of an index one after another from line 0, as index[i] gives them.
 class LineWalk {
  public:
-  explicit LineWalk(const LineIndex& index);
+  explicit LineWalk(const LineIndex& index)
+      : index_(&index), breaks_(index.breaks.empty() ? 0 : index.breaks[0]) {}
   std::size_t Line() const { return line_; }  // the line Next gives
   // Line Line() (empty past the last line), and on to the next.
   std::string_view Next();
