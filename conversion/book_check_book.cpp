@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <climits>
 #include <future>
 #include <iterator>
@@ -14,6 +15,8 @@
 #include "conversion/normalise.h"
 #include "conversion/one_line_text.h"
 #include "conversion/screen_format.h"
+#include "text/bit_count.h"
+#include "text/byte_bits.h"
 #include "text/codepage.h"
 #include "text/text.h"
 
@@ -41,17 +44,32 @@ SparseLineIndex IndexLinesSparsely(std::string_view text) {
   SparseLineIndex index;
   index.text = text;
   index.id = ++made;
-  for (std::size_t start = 0; start < text.size(); ++index.count) {
+  std::size_t start = 0;  // of line index.count
+  auto lineStarts = [&index, &start] {
     const bool due = index.starts.empty() || index.count - index.starts.back().line >= SparseLineIndex::kEveryLines ||
                      start - index.starts.back().offset >= SparseLineIndex::kEveryBytes;
     if (due) index.starts.push_back({index.count, start});
-    const std::size_t lf = text.find('\n', start);
-    if (lf == std::string_view::npos) {
-      ++index.count;
-      break;
+    ++index.count;
+  };
+  // The LFs of a block of 64 bytes at once: when none of the lines they end
+  // can be due, they are only counted.
+  constexpr std::size_t kBlock = ByteBlocks::kBlock;
+  ByteBlocks blocks(text, '\n');
+  std::size_t at = 0;
+  for (std::uint64_t lfs = 0; blocks.Next(at, lfs);) {
+    const auto ended = static_cast<std::size_t>(CountSetBits(lfs));
+    if (!index.starts.empty() && index.count + ended - 1 - index.starts.back().line < SparseLineIndex::kEveryLines &&
+        at + kBlock - 1 - index.starts.back().offset < SparseLineIndex::kEveryBytes) {
+      index.count += ended;
+      start = at + kBlock - static_cast<std::size_t>(std::countl_zero(lfs));  // after the last LF
+      continue;
     }
-    start = lf + 1;
+    for (; lfs != 0; lfs &= lfs - 1) {
+      lineStarts();
+      start = at + static_cast<std::size_t>(std::countr_zero(lfs)) + 1;
+    }
   }
+  if (start < text.size()) lineStarts();
   return index;
 }
 
@@ -135,6 +153,24 @@ std::size_t RawLineOfMarked(const CheckedBook& book, std::size_t offset) {
   return RawLineOfNorm(book, NormLineOfMarked(book, offset));
 }
 
+bool RawLinesRise(const CheckedBook& book) { return book.markedToNorm.Rises() && book.normToRaw.Rises(); }
+
+MarkedPlaceCursor::MarkedPlaceCursor(const CheckedBook& book)
+    : book_(&book), markedLines_(book.markedLines), markedToNorm_(book.markedToNorm), normToRaw_(book.normToRaw) {}
+
+// As NormLineOfMarked and RawLineOfNorm have them.
+std::size_t MarkedPlaceCursor::NormLine(std::size_t offset) {
+  const LineMap& map = book_->markedToNorm;
+  if (map.empty()) return 0;
+  return markedToNorm_[std::min(markedLines_.LineOf(WithinMarked(*book_, offset)), map.size() - 1)];
+}
+
+std::size_t MarkedPlaceCursor::RawLine(std::size_t offset) {
+  const LineMap& map = book_->normToRaw;
+  if (map.empty()) return 0;
+  return normToRaw_[std::min(NormLine(offset), map.size() - 1)];
+}
+
 namespace {
 
 // The last raw line that the normalised line leading back to `rawLine` may
@@ -184,13 +220,27 @@ Finding FindingAt(const CheckedBook& book, std::size_t rawLine, std::string_view
   return f;
 }
 
+namespace {
+
+// The line FindingAt gives, at the least: a needle may lead it to a later one.
+std::int64_t FindingLine(const CheckedBook& book, std::size_t rawLine) {
+  const std::size_t lines = book.rawLines.size();
+  return static_cast<std::int64_t>(lines == 0 ? 0 : std::min(rawLine, lines - 1)) + 1;
+}
+
+}  // namespace
+
+// No column comes before 0.
 bool WantsFindingOn(const CheckedBook& book, FindingList& findings, std::string_view code, Severity severity,
                     std::size_t rawLine) {
-  // The line FindingAt gives; no column comes before 0.
-  const std::size_t lines = book.rawLines.size();
-  const auto line = static_cast<std::int64_t>(lines == 0 ? 0 : std::min(rawLine, lines - 1)) + 1;
-  if (findings.Wants(code, severity, line, 0)) return true;
+  if (findings.Wants(code, severity, FindingLine(book, rawLine), 0)) return true;
   findings.Count(code, severity);
+  return false;
+}
+
+bool WantsFindingOn(const CheckedBook& book, FindingList& findings, FindingList::CodeHandle code, std::size_t rawLine) {
+  if (findings.Wants(code, FindingLine(book, rawLine), 0)) return true;
+  findings.Count(code);
   return false;
 }
 

@@ -93,6 +93,25 @@ std::size_t RawLineOfMarked(const CheckedBook& book, std::size_t offset);
 // The normalised line of an offset of the marked (and formatted) text.
 std::size_t NormLineOfMarked(const CheckedBook& book, std::size_t offset);
 
+// True when a later place of the marked text never leads back to an earlier
+// raw line than a place before it: the maps of the stages only go forward.
+bool RawLinesRise(const CheckedBook& book);
+
+// RawLineOfMarked and NormLineOfMarked for places that mostly rise, as a
+// family meets them going through the text: each is found on from the one
+// before.
+class MarkedPlaceCursor {
+ public:
+  explicit MarkedPlaceCursor(const CheckedBook& book);
+  std::size_t NormLine(std::size_t offset);
+  std::size_t RawLine(std::size_t offset);
+
+ private:
+  const CheckedBook* book_;
+  LineCursor markedLines_;
+  LineMapCursor markedToNorm_, normToRaw_;
+};
+
 // A finding at a raw line (0-based); the column is where `needle`
 // (Windows-1252) stands in it at or after 0-based `from`, else its first
 // character that is not blank.
@@ -104,6 +123,7 @@ Finding FindingAt(const CheckedBook& book, std::size_t rawLine, std::string_view
 // make the texts of the many it would drop.
 bool WantsFindingOn(const CheckedBook& book, FindingList& findings, std::string_view code, Severity severity,
                     std::size_t rawLine);
+bool WantsFindingOn(const CheckedBook& book, FindingList& findings, FindingList::CodeHandle code, std::size_t rawLine);
 
 // Where to start looking in the raw line for what stands at `offset` of its
 // normalised line: a little before, as folding may have made the normalised

@@ -4,6 +4,7 @@
 
 #include "conversion/book_check_book.h"
 #include "conversion/one_line_text.h"
+#include "text/ascii_run.h"
 #include "text/codepage.h"
 #include "text/text.h"
 
@@ -40,6 +41,18 @@ std::string CodePoint(char32_t c) {
   std::string hex;
   for (int shift = c > 0xFFFF ? 20 : 12; shift >= 0; shift -= 4) hex.push_back(digits[(c >> shift) & 0xF]);
   return "U+" + hex;
+}
+
+// The place after a run of ASCII characters read from `place`.
+Place PlaceAfter(Place place, std::string_view ascii) {
+  const std::size_t lfs = CountByte(ascii, '\n');
+  if (lfs == 0) {
+    place.column += static_cast<std::int64_t>(ascii.size());
+    return place;
+  }
+  place.line += static_cast<std::int64_t>(lfs);
+  place.column = static_cast<std::int64_t>(ascii.size() - ascii.rfind('\n'));
+  return place;
 }
 
 Finding At(Place place, Severity severity, std::string code, std::string message, std::string hint) {
@@ -99,14 +112,14 @@ BetterReading CheckEncoding(const std::string& bytes, RawEncoding encoding, cons
   bool otherNonAscii = false;  // a sequence that did read as UTF-8
   const std::size_t characters = utf16 ? wide.size() : utf8.size();
   for (std::size_t at = 0; at < characters;) {
-    char32_t c = 0;
-    if (utf16) {
-      c = wide[at++];
-    } else if (static_cast<unsigned char>(utf8[at]) < 0x80) {
-      c = static_cast<unsigned char>(utf8[at++]);
-    } else {
-      c = NextUtf8Character(utf8, at);
+    if (!utf16 && static_cast<unsigned char>(utf8[at]) < 0x80) {
+      // Every ASCII character has its Windows-1252 form: a run of them only moves the place.
+      const std::size_t end = AsciiRunEnd(utf8, at);
+      place = PlaceAfter(place, utf8.substr(at, end - at));
+      at = end;
+      continue;
     }
+    const char32_t c = utf16 ? wide[at++] : NextUtf8Character(utf8, at);
     if (c >= 0x80 && c != kReplacementCharacter) otherNonAscii = true;
     if (c == kReplacementCharacter && malformedMeansFffd) {
       if (malformed++ == 0) firstMalformed = place;

@@ -82,8 +82,9 @@ void CheckFights(const CheckedBook& book, FindingList& findings) {
   if (s.skillWord.empty() || s.staminaWord.empty()) return;
   const std::string skill = UpperText(s.skillWord), stamina = UpperText(s.staminaWord);
   std::vector<bool> fight(book.normLines.size(), false);
+  LineWalk markedLines(book.markedLines);
   for (std::size_t j = 0; j < book.markedToNorm.size() && j < book.markedLines.size(); ++j) {
-    std::string_view line = book.markedLines[j];
+    const std::string_view line = markedLines.Next();
     if (!line.empty() && line[0] == kFightMark && book.markedToNorm[j] < fight.size()) fight[book.markedToNorm[j]] = true;
   }
   auto report = [&](std::size_t normLine, std::string_view needle, const std::string& reason) {

@@ -55,39 +55,58 @@ void ForEachWord(std::string_view line, std::string_view word, Visit visit) {
   }
 }
 
+// The faults of line i that come of the delimiters on it.
+void SplitAndHiddenLinksOn(const CheckedBook& book, std::size_t i, FindingList& findings) {
+  const std::string_view line = book.normLines[i];
+  for (const std::string& w : book.delimiters) {
+    ForEachWord(line, w, [&](std::size_t at) {
+      const std::size_t after = at + w.size();
+      std::string_view rest = TrimTrailingBlanks(line.substr(after));
+      if (rest.empty() && i + 1 < book.normLines.size() && !book.normLines[i + 1].empty() &&
+          IsDigit(book.normLines[i + 1][0])) {
+        findings.push_back(FindingAt(book, RawLineOfNorm(book, i), w, Severity::Warning, "link-split",
+                                     "the delimiter " + Quote(w) + " ends the line and its number " +
+                                         Quote(book.normLines[i + 1]) + " starts the next, so it is no link",
+                                     "join the two lines", NearRawOffset(at)));
+        return;
+      }
+      if (after >= line.size() || line[after] != ' ') return;
+      const std::size_t end = HiddenNumberEnd(line, after + 1);
+      if (end == 0) return;
+      std::size_t digitsEnd = end;
+      while (digitsEnd < line.size() && IsDigit(line[digitsEnd])) ++digitsEnd;
+      std::size_t writtenEnd = digitsEnd;  // with the markup that closes the number
+      while (writtenEnd < line.size() && (line[writtenEnd] == '*' || line[writtenEnd] == '_' ||
+                                          line[writtenEnd] == ']' || line[writtenEnd] == ')' ||
+                                          line[writtenEnd] == '`')) {
+        ++writtenEnd;
+      }
+      std::string_view written = line.substr(at, writtenEnd - at);
+      findings.push_back(FindingAt(book, RawLineOfNorm(book, i), w, Severity::Warning, "link-not-detected",
+                                   Quote(written) + " is no link: the number must follow " + Quote(w) +
+                                       " directly or after one blank",
+                                   "write " + Quote(w + " " + std::string(line.substr(end - 1, digitsEnd - end + 1))),
+                                   NearRawOffset(at)));
+    });
+  }
+}
+
+// Only the lines that hold a delimiter are read: each delimiter is looked
+// for through the whole text, as a book of very many short lines may hold
+// few of them, and the lines are met in order.
 void SplitAndHiddenLinks(const CheckedBook& book, FindingList& findings) {
-  for (std::size_t i = 0; i < book.normLines.size(); ++i) {
-    std::string_view line = book.normLines[i];
-    for (const std::string& w : book.delimiters) {
-      ForEachWord(line, w, [&](std::size_t at) {
-        const std::size_t after = at + w.size();
-        std::string_view rest = TrimTrailingBlanks(line.substr(after));
-        if (rest.empty() && i + 1 < book.normLines.size() && !book.normLines[i + 1].empty() &&
-            IsDigit(book.normLines[i + 1][0])) {
-          findings.push_back(FindingAt(book, RawLineOfNorm(book, i), w, Severity::Warning, "link-split",
-                                       "the delimiter " + Quote(w) + " ends the line and its number " +
-                                           Quote(book.normLines[i + 1]) + " starts the next, so it is no link",
-                                       "join the two lines", NearRawOffset(at)));
-          return;
-        }
-        if (after >= line.size() || line[after] != ' ') return;
-        const std::size_t end = HiddenNumberEnd(line, after + 1);
-        if (end == 0) return;
-        std::size_t digitsEnd = end;
-        while (digitsEnd < line.size() && IsDigit(line[digitsEnd])) ++digitsEnd;
-        std::size_t writtenEnd = digitsEnd;  // with the markup that closes the number
-        while (writtenEnd < line.size() && (line[writtenEnd] == '*' || line[writtenEnd] == '_' ||
-                                            line[writtenEnd] == ']' || line[writtenEnd] == ')' ||
-                                            line[writtenEnd] == '`')) {
-          ++writtenEnd;
-        }
-        std::string_view written = line.substr(at, writtenEnd - at);
-        findings.push_back(FindingAt(book, RawLineOfNorm(book, i), w, Severity::Warning, "link-not-detected",
-                                     Quote(written) + " is no link: the number must follow " + Quote(w) +
-                                         " directly or after one blank",
-                                     "write " + Quote(w + " " + std::string(line.substr(end - 1, digitsEnd - end + 1))),
-                                     NearRawOffset(at)));
-      });
+  const std::string_view text = book.normalised;
+  std::vector<std::size_t> next;  // the next place of each delimiter
+  for (const std::string& w : book.delimiters) next.push_back(FindText(text, w));
+  LineCursor lines(book.normLines);
+  for (;;) {
+    const std::size_t at = next.empty() ? kNotFound : *std::min_element(next.begin(), next.end());
+    if (at >= text.size()) return;
+    SplitAndHiddenLinksOn(book, lines.LineOf(at), findings);
+    const std::size_t lf = text.find('\n', at);
+    if (lf == std::string_view::npos) return;
+    for (std::size_t k = 0; k < next.size(); ++k) {
+      if (next[k] <= lf) next[k] = FindText(text, book.delimiters[k], lf + 1);
     }
   }
 }
@@ -113,14 +132,17 @@ void CheckLinks(const CheckedBook& book, FindingList& findings) {
   // met in order: each is looked for in the raw line after the one before,
   // so a line of many links costs no more than its length.
   std::size_t cursorLine = SIZE_MAX, cursor = 0;
+  MarkedPlaceCursor places(book);
+  const FindingList::CodeHandle outOfRangeCode = findings.Handle("link-out-of-range", Severity::Error);
+  const FindingList::CodeHandle missingCode = findings.Handle("link-to-missing", Severity::Error);
   auto reportBroken = [&](std::size_t at, std::string_view digits, bool outOfRange) {
-    const std::size_t rawLine = RawLineOfMarked(book, at);
+    const std::size_t rawLine = places.RawLine(at);
     if (rawLine != cursorLine) {
       cursorLine = rawLine;
       cursor = 0;
     }
     const char* code = outOfRange ? "link-out-of-range" : "link-to-missing";
-    if (!WantsFindingOn(book, findings, code, Severity::Error, rawLine)) return;
+    if (!WantsFindingOn(book, findings, outOfRange ? outOfRangeCode : missingCode, rawLine)) return;
     Finding f = outOfRange
                     ? FindingAt(book, rawLine, digits, Severity::Error, code,
                                 Joined({"link to ", digits, ", but the paragraphs run from 1 to ", nparText}),

@@ -21,9 +21,28 @@ bool StartsWithWord(std::string_view upper, std::string_view word) {
   return upper.size() > word.size() && upper.substr(0, word.size()) == word && upper[word.size()] == ' ';
 }
 
+// What a near miss may have after its number: blanks, closing marks and one "." ":" or ")".
+bool MayFollowNumber(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '*' || c == '_' || c == '.' || c == ':' || c == ')';
+}
+
+// Whether the last byte of a line that is not one of those is a digit.
+bool EndsInDigit(std::string_view line) {
+  std::size_t end = line.size();
+  while (end > 0 && MayFollowNumber(line[end - 1])) --end;
+  return end > 0 && IsDigit(line[end - 1]);
+}
+
+// A number line's number: digits only, the first not 0.
+bool IsPlainNumber(std::string_view line) {
+  return !line.empty() && line[0] != '0' && std::all_of(line.begin(), line.end(), IsDigit);
+}
+
 // The number a line seems to give as a paragraph number without being a
 // number line: "12.", "12 ", " 12", "12:", "§12", "## 12", "**12**",
-// "Section 12", "012".
+// "Section 12", "012".  None for a line that EndsInDigit refuses or that
+// IsPlainNumber takes, which NearMisses passes over first: what may stand
+// after the number here is what MayFollowNumber allows.
 std::optional<std::int64_t> NearMissNumber(std::string_view line) {
   std::string_view s = line;
   auto trim = [&s] {
@@ -76,10 +95,13 @@ struct ParagraphFacts {
 };
 
 // A line holding only a number right after a stat line: "SKILL:" then "7".
-bool EndsLikeStatLine(const CheckedBook& book, std::string_view line) {
-  const std::string upper = UpperText(TrimTrailingBlanks(line));
-  const std::string skill = UpperText(book.settings->skillWord);
-  const std::string stamina = UpperText(book.settings->staminaWord);
+// The words are in capitals.
+bool EndsLikeStatLine(std::string_view line, const std::string& skill, const std::string& stamina) {
+  const std::string_view trimmed = TrimTrailingBlanks(line);
+  // Only the end of a word or a ":" may end one: most lines are passed over by their last byte.
+  const char last = trimmed.empty() ? '\0' : UpperByte(trimmed.back());
+  if (last != ':' && (skill.empty() || last != skill.back()) && (stamina.empty() || last != stamina.back())) return false;
+  const std::string upper = UpperText(trimmed);
   auto endsWith = [&upper](const std::string& w) {
     return !w.empty() && upper.size() >= w.size() && upper.compare(upper.size() - w.size(), w.size(), w) == 0;
   };
@@ -116,41 +138,79 @@ void TooMany(const ParagraphFacts& p, FindingList& findings) {
                                "split the book in two"));
 }
 
+// The finding of a number line that stands before its predecessor
+// (`missing`) or repeats its number, at its raw line.
+void ReportNumberLine(const ParagraphFacts& p, std::int64_t n, bool missing, std::size_t rawLine,
+                      FindingList& findings) {
+  const CheckedBook& book = p.book;
+  const std::string digits = NumberText(n);
+  if (missing) {
+    // The search for n starts after the last paragraph found below it.
+    auto after = std::upper_bound(book.starts.begin(), book.starts.end(), n,
+                                  [](std::int64_t v, const auto& s) { return v < s.second; });
+    const std::string before = after == book.starts.begin() ? "0" : NumberText(std::prev(after)->second);
+    findings.push_back(FindingAt(book, rawLine, digits, Severity::Error, "paragraph-out-of-order",
+                                 Joined({"paragraph ", digits, " stands before paragraph ", before,
+                                         ", the last one found below it, so the search passes over it"}),
+                                 Joined({"move paragraph ", digits, " after paragraph ", before})));
+    return;
+  }
+  const std::size_t firstLine = RawLineOfMarked(book, NumberLineOffset(book, n)) + 1;
+  findings.push_back(FindingAt(book, rawLine, digits, Severity::Warning, "paragraph-duplicate",
+                               Joined({"a second line holding only ", digits, "; paragraph ", digits,
+                                       " starts at line ", NumberText(static_cast<std::int64_t>(firstLine))})));
+}
+
 // Number lines of a missing paragraph stand before its predecessor; other
-// lines of a found number repeat it.
+// lines of a found number repeat it.  A book of short lines may be little
+// else than such lines, so each is only placed, going on from the place of
+// the one before, and its finding made only when it would be listed.  The
+// lines of a number come in the order of the text: once one is refused,
+// the rest, no earlier in the raw file, are only counted.
 void OrderAndDuplicates(const ParagraphFacts& p, FindingList& findings) {
   const CheckedBook& book = p.book;
-  ForEachNumberLine(*book.numberLines, [&](std::uint64_t number, std::int64_t offset) {
-    const auto n = static_cast<std::int64_t>(number);
-    if (n > p.npar + 2) return;
-    const std::size_t rawLine = RawLineOfMarked(book, static_cast<std::size_t>(offset));
-    const std::string digits = NumberText(n);
-    if (p.IsMissing(n)) {
-      if (!WantsFindingOn(book, findings, "paragraph-out-of-order", Severity::Error, rawLine)) return;
-      // The search for n starts after the last paragraph found below it.
-      auto after = std::upper_bound(book.starts.begin(), book.starts.end(), n,
-                                    [](std::int64_t v, const auto& s) { return v < s.second; });
-      const std::string before = after == book.starts.begin() ? "0" : NumberText(std::prev(after)->second);
-      findings.push_back(FindingAt(book, rawLine, digits, Severity::Error, "paragraph-out-of-order",
-                                   Joined({"paragraph ", digits, " stands before paragraph ", before,
-                                           ", the last one found below it, so the search passes over it"}),
-                                   Joined({"move paragraph ", digits, " after paragraph ", before})));
+  const FindingList::CodeHandle outOfOrder = findings.Handle("paragraph-out-of-order", Severity::Error);
+  const FindingList::CodeHandle duplicate = findings.Handle("paragraph-duplicate", Severity::Warning);
+  MarkedPlaceCursor places(book);
+  const bool placesRise = RawLinesRise(book);
+  struct {
+    std::uint64_t number = 0;    // no number line holds 0
+    std::size_t own = SIZE_MAX;  // the offset of its paragraph's own line
+    std::int64_t lines = 0;      // counted since
+  } refused;
+  FindingList::CodeHandle refusedCode = duplicate;
+  ForEachNumberLine(*book.numberLines, [&](std::uint64_t number, std::int64_t at) {
+    const auto offset = static_cast<std::size_t>(at);
+    if (number == refused.number) {
+      refused.lines += offset != refused.own ? 1 : 0;
       return;
     }
-    if (NumberLineOffset(book, n) == static_cast<std::size_t>(offset)) return;
-    if (!WantsFindingOn(book, findings, "paragraph-duplicate", Severity::Warning, rawLine)) return;
-    const std::size_t firstLine = RawLineOfMarked(book, NumberLineOffset(book, n)) + 1;
-    findings.push_back(FindingAt(book, rawLine, digits, Severity::Warning, "paragraph-duplicate",
-                                 Joined({"a second line holding only ", digits, "; paragraph ", digits,
-                                         " starts at line ", NumberText(static_cast<std::int64_t>(firstLine))})));
+    const auto n = static_cast<std::int64_t>(number);
+    if (n > p.npar + 2) return;
+    const bool missing = p.IsMissing(n);
+    const std::size_t own = missing ? SIZE_MAX : NumberLineOffset(book, n);
+    if (offset == own) return;  // the paragraph itself
+    const FindingList::CodeHandle code = missing ? outOfOrder : duplicate;
+    const std::size_t rawLine = places.RawLine(offset);
+    if (WantsFindingOn(book, findings, code, rawLine)) {
+      ReportNumberLine(p, n, missing, rawLine, findings);
+    } else if (placesRise) {
+      findings.Count(refusedCode, refused.lines);
+      refused = {number, own, 0};
+      refusedCode = code;
+    }
   });
+  findings.Count(refusedCode, refused.lines);
 }
 
 void StatLineNumbers(const ParagraphFacts& p, FindingList& findings) {
   const CheckedBook& book = p.book;
+  const std::string skill = UpperText(book.settings->skillWord);
+  const std::string stamina = UpperText(book.settings->staminaWord);
+  MarkedPlaceCursor places(book);  // the paragraphs come in the order of the text
   for (const auto& [offset, n] : book.starts) {
-    const std::size_t normLine = p.NormLineOf(offset);
-    if (normLine == 0 || !EndsLikeStatLine(book, book.normLines[normLine - 1])) continue;
+    const std::size_t normLine = places.NormLine(offset);
+    if (normLine == 0 || !EndsLikeStatLine(book.normLines[normLine - 1], skill, stamina)) continue;
     const std::string digits = NumberText(n);
     findings.push_back(FindingAt(book, RawLineOfNorm(book, normLine), digits, Severity::Warning, "stat-line-number",
                                  "the line holding only " + digits + " was taken as paragraph " + digits +
@@ -161,13 +221,18 @@ void StatLineNumbers(const ParagraphFacts& p, FindingList& findings) {
 
 void NearMisses(const ParagraphFacts& p, FindingList& findings) {
   const CheckedBook& book = p.book;
+  LineWalk lines(book.normLines);
   for (std::size_t i = 0; i < book.normLines.size(); ++i) {
-    std::optional<std::int64_t> n = NearMissNumber(book.normLines[i]);
+    const std::string_view line = lines.Next();
+    // Most lines end in no digit or are number lines, which are no near
+    // misses: a book of short lines may be little else.
+    if (!EndsInDigit(line) || IsPlainNumber(line)) continue;
+    std::optional<std::int64_t> n = NearMissNumber(line);
     if (!n || !p.IsMissing(*n)) continue;
     const std::string digits = NumberText(*n);
     findings.push_back(FindingAt(book, RawLineOfNorm(book, i), digits, Severity::Error, "paragraph-near-miss",
                                  "paragraph " + digits + " is missing, and this line looks like its number: " +
-                                     Quote(book.normLines[i]),
+                                     Quote(line),
                                  "write the number alone on its line, with nothing before or after it"));
   }
 }

@@ -35,20 +35,38 @@ FindingList::Code& FindingList::CodeOf(std::string_view code, Severity severity)
 }
 
 bool FindingList::Wants(std::string_view code, Severity severity, std::int64_t line, std::int64_t column) const {
-  if (severity == Severity::Note && !notes_) return false;
-  if (perCode_ == 0) return true;
   auto it = codes_.find(code);
-  if (it == codes_.end() || !it->second.full) return true;
+  return WantsIn(it == codes_.end() ? nullptr : &it->second, severity, line, column);
+}
+
+bool FindingList::WantsIn(const Code* code, Severity severity, std::int64_t line, std::int64_t column) const {
+  if (severity == Severity::Note && !notes_) return false;
+  if (perCode_ == 0 || code == nullptr || !code->full) return true;
   // A later finding loses a tie of places, so it is listed only before the last one listed.
-  return std::tie(line, column) < std::tie(it->second.lastLine, it->second.lastColumn);
+  return std::tie(line, column) < std::tie(code->lastLine, code->lastColumn);
 }
 
 void FindingList::Count(std::string_view code, Severity severity) {
   if (severity == Severity::Note && !notes_) return;
-  ++CodeOf(code, severity).unlisted;
-  ++size_;
-  if (severity == Severity::Error) ++errors_;
+  CountIn(CodeOf(code, severity), severity);
 }
+
+void FindingList::CountIn(Code& code, Severity severity, std::int64_t findings) {
+  if (severity == Severity::Note && !notes_) return;
+  code.unlisted += findings;
+  size_ += static_cast<std::size_t>(findings);
+  if (severity == Severity::Error) errors_ += static_cast<std::size_t>(findings);
+}
+
+FindingList::CodeHandle FindingList::Handle(std::string_view code, Severity severity) {
+  return {&CodeOf(code, severity), severity};
+}
+
+bool FindingList::Wants(CodeHandle code, std::int64_t line, std::int64_t column) const {
+  return WantsIn(code.code_, code.severity_, line, column);
+}
+
+void FindingList::Count(CodeHandle code, std::int64_t findings) { CountIn(*code.code_, code.severity_, findings); }
 
 void FindingList::push_back(Finding finding) {
   if (finding.severity == Severity::Note && !notes_) return;

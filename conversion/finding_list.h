@@ -42,6 +42,8 @@ struct CheckReport {
 };
 
 class FindingList {
+  struct Code;
+
  public:
   // perCode 0 keeps every finding; without `notes`, notes are left out.
   explicit FindingList(std::int64_t perCode = 0, bool notes = true);
@@ -50,6 +52,19 @@ class FindingList {
   // the caller may then only Count it.
   bool Wants(std::string_view code, Severity severity, std::int64_t line, std::int64_t column) const;
   void Count(std::string_view code, Severity severity);
+
+  // A code and its severity looked up once, for a family that asks about
+  // many findings of it.  Valid until Take, or until the list is appended
+  // to another.
+  class CodeHandle {
+    friend class FindingList;
+    Code* code_;
+    Severity severity_;
+    CodeHandle(Code* code, Severity severity) : code_(code), severity_(severity) {}
+  };
+  CodeHandle Handle(std::string_view code, Severity severity);
+  bool Wants(CodeHandle code, std::int64_t line, std::int64_t column) const;
+  void Count(CodeHandle code, std::int64_t findings = 1);
 
   void push_back(Finding finding);
   void reserve(std::size_t) {}
@@ -75,6 +90,8 @@ class FindingList {
     std::int64_t lastLine = 0, lastColumn = 0;
   };
   Code& CodeOf(std::string_view code, Severity severity);
+  bool WantsIn(const Code* code, Severity severity, std::int64_t line, std::int64_t column) const;  // code may be null
+  void CountIn(Code& code, Severity severity, std::int64_t findings = 1);
   void Prune(Code& code);
 
   std::int64_t perCode_;

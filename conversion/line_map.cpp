@@ -9,9 +9,9 @@ LineMap::LineMap(const std::vector<std::size_t>& inputLines) {
   for (std::size_t input : inputLines) Append(input);
 }
 
-void LineMap::Append(std::size_t inputLine) {
-  const bool follows = !steps_.empty() && inputLine == steps_.back().input + (size_ - steps_.back().output);
-  if (!follows) steps_.push_back({size_, inputLine});
+void LineMap::AppendStep(std::size_t inputLine) {
+  if (!steps_.empty() && inputLine + 1 < FollowingInput()) rises_ = false;  // below the line before
+  steps_.push_back({size_, inputLine});
   ++size_;
 }
 
@@ -30,6 +30,22 @@ std::size_t LineMap::operator[](std::size_t outputLine) const {
                                 [](std::size_t line, const Step& step) { return line < step.output; });
   const Step& step = *std::prev(after);
   return step.input + (outputLine - step.output);
+}
+
+std::size_t LineMapCursor::operator[](std::size_t outputLine) {
+  // A few steps on are passed one by one; further, or back, they are searched for.
+  constexpr std::size_t kStepsOn = 4;
+  const std::vector<LineMap::Step>& steps = map_->steps_;
+  auto startsAfter = [&](std::size_t k) { return k < steps.size() && steps[k].output <= outputLine; };
+  if (steps[step_].output <= outputLine) {
+    for (std::size_t k = 0; k < kStepsOn && startsAfter(step_ + 1); ++k) ++step_;
+  }
+  if (steps[step_].output > outputLine || startsAfter(step_ + 1)) {
+    auto after = std::upper_bound(steps.begin(), steps.end(), outputLine,
+                                  [](std::size_t line, const LineMap::Step& step) { return line < step.output; });
+    step_ = static_cast<std::size_t>(after - steps.begin()) - 1;
+  }
+  return steps[step_].input + (outputLine - steps[step_].output);
 }
 
 std::size_t LineMap::NextInputAfter(std::size_t inputLine) const {

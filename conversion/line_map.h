@@ -18,9 +18,17 @@ class LineMap {
   explicit LineMap(const std::vector<std::size_t>& inputLines);
 
   // The input line of the next output line.
-  void Append(std::size_t inputLine);
+  void Append(std::size_t inputLine) {
+    if (!steps_.empty() && inputLine == FollowingInput()) {
+      ++size_;  // the step goes on: nothing to keep
+    } else {
+      AppendStep(inputLine);
+    }
+  }
 
   std::size_t size() const { return size_; }  // output lines
+  // True when no output line comes from an input line before the one of the output line before it.
+  bool Rises() const { return rises_; }
   bool empty() const { return size_ == 0; }
   // The input line of every output line, in order.
   std::vector<std::size_t> InputLines() const;
@@ -31,11 +39,29 @@ class LineMap {
   std::size_t NextInputAfter(std::size_t inputLine) const;
 
  private:
+  friend class LineMapCursor;
   struct Step {
     std::size_t output, input;  // from `output` on, line output + k came from input + k
   };
+  // The input line that would go on from the last step (steps_ not empty).
+  std::size_t FollowingInput() const { return steps_.back().input + (size_ - steps_.back().output); }
+  void AppendStep(std::size_t inputLine);
+
   std::vector<Step> steps_;
   std::size_t size_ = 0;
+  bool rises_ = true;
+};
+
+// map[line] for output lines asked for mostly in rising order: each is
+// looked for from the step of the one before.
+class LineMapCursor {
+ public:
+  explicit LineMapCursor(const LineMap& map) : map_(&map) {}
+  std::size_t operator[](std::size_t outputLine);  // below map.size()
+
+ private:
+  const LineMap* map_;
+  std::size_t step_ = 0;  // the step of the last line asked for
 };
 
 }  // namespace tw

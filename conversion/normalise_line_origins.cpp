@@ -6,6 +6,7 @@
 
 #include "conversion/normalise.h"
 #include "conversion/normaliser.h"
+#include "text/byte_bits.h"
 #include "text/text.h"
 
 namespace tw {
@@ -37,14 +38,15 @@ void NormaliseLineAlone(Normaliser& normaliser, const LineFolding& folding, std:
 }
 
 // The lines of a source text one after another, CR LF taken as one line
-// break; a closing LF is followed by one empty line more.
+// break; a closing LF is followed by one empty line more.  A book of very
+// short lines has about as many LFs as bytes: they are found 64 at a time.
 struct SourceLineReader {
   std::string_view text;
+  BytePlaces lfs{text, '\n'};
   std::size_t from = 0;  // where the next line starts
 
   std::string_view Next() {
-    const std::size_t lf = text.find('\n', from);
-    const std::size_t end = lf == std::string_view::npos ? text.size() : lf;
+    const std::size_t end = lfs.Next();
     std::string_view line = text.substr(from, end - from);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     from = end + 1;
@@ -105,10 +107,17 @@ LineMap NormalisedLineOrigins(std::string_view text, std::string_view normalised
   LineMap origins;
   std::size_t next = 0;
   const std::size_t last = sourceCount - 1;
+  BytePlaces lfs(normalised, '\n');
   for (std::size_t start = 0; start < normalised.size();) {
-    std::size_t lf = normalised.find('\n', start);
-    std::size_t end = lf == std::string_view::npos ? normalised.size() : lf;
+    const std::size_t end = lfs.Next();
     std::string_view line = normalised.substr(start, end - start);
+    // Most lines are the next source line as it was written, which the
+    // search below would come to first.
+    if (next < last && source(next) == line && FoldingKeeps(folding, line)) {
+      origins.Append(next++);
+      start = end + 1;
+      continue;
+    }
     // Lines that normalisation drops give no line that is not empty: however
     // many stand in a row, they are passed over before the look-ahead, which
     // they would fill and so lose the line they stand before.
@@ -123,8 +132,7 @@ LineMap NormalisedLineOrigins(std::string_view text, std::string_view normalised
     }
     origins.Append(match);
     next = match + 1;
-    if (lf == std::string_view::npos) break;
-    start = lf + 1;
+    start = end + 1;
   }
   return origins;
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -61,10 +62,15 @@ TEST(BookCheck, ReportsEachFaultWhereItWasWritten) {
       {"paragraph-near-miss", "1\nturn to 2\nSection 2\nturn to 3\n3\nend\n", 3, 9, Severity::Error},
       {"paragraph-near-miss", "1\nturn to 2\nParagraphe 2\nturn to 3\n3\nend\n", 3, 12, Severity::Error},
       {"paragraph-near-miss", "1\nturn to 2\n\xC2\xA7" "2\nturn to 3\n3\nend\n", 3, 2, Severity::Error},
+      {"paragraph-near-miss", "1\nturn to 2\n_2_ \nturn to 3\n3\nend\n", 3, 2, Severity::Error},
+      {"paragraph-near-miss", "1\nturn to 2\n2)\nturn to 3\n3\nend\n", 3, 1, Severity::Error},
+      {"paragraph-near-miss", "1\nturn to 2\n02\nturn to 3\n3\nend\n", 3, 2, Severity::Error},
       {"paragraph-glued", "1\nturn to 2\n2\nrendez-vous to 84.3\n4\nturn to 1\n", 4, 19, Severity::Error},
       {"paragraph-glued", "1\nturn to 2\n2\nvous rendant to 4).3\n4\nturn to 1\n", 4, 20, Severity::Error},
       {"paragraph-glued", "1\nturn to 2\n2\nturn to 193\n4\nturn to 1\n", 4, 11, Severity::Error},
       {"stat-line-number", "1\nturn to 2\n2\nGOBLIN SKILL 5 STAMINA:\n3\nturn to 3\n3\nend\n", 5, 1,
+       Severity::Warning},
+      {"stat-line-number", "1\nturn to 2\n2\nGoblin skill 5 stamina \n3\nturn to 3\n3\nend\n", 5, 1,
        Severity::Warning},
       {"link-out-of-range", "1\nturn to 2 or to 9\n2\nend\n", 2, 17, Severity::Error},
       {"link-to-missing", "1\nturn to 3\n2\nturn to 4\n4\nend\n", 2, 9, Severity::Error},
@@ -83,6 +89,7 @@ TEST(BookCheck, ReportsEachFaultWhereItWasWritten) {
       {"luck-missed", "1\nNow Testyour Luck and turn to 2\n2\nend\n", 2, 5, Severity::Warning},
       {"char-lost", "1\nturn to 2\xE2\x80\x89now\n2\nend\n", 2, 10, Severity::Warning},
       {"not-utf8", "1\nturn to 2 caf\xE9\n2\nend\n", 2, 14, Severity::Error},
+      {"not-utf8", "1\nturn to 2 caf\xC3\xA9\n\nor \xE9\n2\nend\n", 4, 4, Severity::Error},
       {"not-text", "%PDF-1.4\n1\nturn to 2\n", 0, 0, Severity::Error},
       {"not-text", "PK\x03\x04 word/document.xml", 0, 0, Severity::Error},
       {"not-text", "{\\rtf1\\ansi 1\\par}", 0, 0, Severity::Error},
@@ -202,6 +209,51 @@ TEST(BookCheck, PositionsInABookLargeEnoughToMapItsLinesOnTwoThreads) {
   EXPECT_EQ(places, "14004:9 20003:17 ");
 }
 
+// With a limit, each code lists its first findings by place, however its
+// family meets them, and counts all of them.  Repeated number lines are met
+// number by number, each number's from the start of the book again, and a
+// paragraph's own line may come after many that repeat its number.
+TEST(BookCheck, ALimitListsTheFirstFindingsOfEachCodeByPlace) {
+  std::string book = "Intro\r\n1\r\nturn to 2\r\n";
+  for (int k = 0; k < 30; ++k) book += "3\r\n";
+  book += "2\r\nturn to 3\r\n3\r\nturn to 9\r\n\r\n";
+  for (int k = 0; k < 90; ++k) {
+    book += std::to_string(1 + k * 7 % 6) + (k % 4 == 0 ? "\r\n\r\n" : "\r\n");
+    if (k % 10 == 3) book += "go to 8\r\n";
+  }
+  ConversionSettings s = English(book);
+  const CheckReport all = CheckBook(s, &book, RawEncoding::Utf8, FindingLimits{0, true});
+  for (std::int64_t limit : {1, 2, 3, 7}) {
+    const CheckReport limited = CheckBook(s, &book, RawEncoding::Utf8, FindingLimits{limit, true});
+    EXPECT_EQ(limited.Count(), all.Count()) << limit;
+    std::map<std::string, std::int64_t> listed;  // by code
+    std::string expected;
+    for (const Finding& f : all.findings) {
+      if (listed[f.code]++ < limit) expected += FindingText("raw", f);
+    }
+    EXPECT_EQ(Codes(limited.findings), expected) << limit;
+  }
+  EXPECT_GT(std::count_if(all.findings.begin(), all.findings.end(),
+                          [](const Finding& f) { return f.code == "paragraph-duplicate"; }),
+            30);
+}
+
+// The link faults of every line that holds a delimiter, two delimiters on
+// one line among them, the last line without its LF, and lines between that
+// hold none.
+TEST(BookCheck, LinkFaultsOnEveryLineThatHoldsADelimiter) {
+  const std::string book =
+      "1\ngo to **2** or turn to **2**\nnothing here\nyou turn to\n2\nnow go to\n2x\n\nturn to 2\ngo to paragraph 2";
+  ConversionSettings s = English(book);
+  s.delimiters = "turn to,go to";
+  std::string places;
+  for (const Finding& f : CheckBook(s, &book)) {
+    if (f.code.rfind("link-", 0) == 0) places += f.code + " " + NumberText(f.line) + ":" + NumberText(f.column) + "\n";
+  }
+  EXPECT_EQ(places,
+            "link-not-detected 2:1\nlink-not-detected 2:16\nlink-split 4:5\nlink-split 6:5\nlink-not-detected 10:1\n");
+}
+
 TEST(BookCheck, TooManyParagraphsForTheBookFile) {
   std::string book;
   for (int n = 1; n <= kMaxParagraphs + 2; ++n) book += std::to_string(n) + "\nturn to " + std::to_string(n + 1) + "\n";
@@ -222,6 +274,8 @@ TEST(BookCheck, CharactersLostAreCountedOncePerCharacter) {
   EXPECT_NE(lost[0]->message.find("3 times"), std::string::npos) << lost[0]->message;
   EXPECT_EQ(lost[0]->column, 5);
   EXPECT_NE(lost[1]->message.find("U+2192"), std::string::npos);
+  EXPECT_EQ(lost[1]->line, 2);
+  EXPECT_EQ(lost[1]->column, 11);  // characters, not bytes
 }
 
 TEST(BookCheck, NotUtf8HintsAtWindows1252OnlyWhenTheBytesReadSo) {

@@ -78,6 +78,40 @@ TEST(FindingList, WantsNothingPastTheLastListedPlace) {
   EXPECT_TRUE(list.Wants("b", Severity::Error, 9, 1));
 }
 
+// A handle asks and counts as the code's name does, however many codes come
+// after it, and a note's handle wants nothing when notes are left out.
+TEST(FindingList, AHandleAnswersAsTheCodesName) {
+  FindingList byName(2, false), byHandle(2, false);
+  const FindingList::CodeHandle a = byHandle.Handle("a", Severity::Error);
+  const FindingList::CodeHandle note = byHandle.Handle("dead-end", Severity::Note);
+  for (int k = 0; k < 50; ++k) byHandle.push_back(At(k, 1, "other" + std::to_string(k), ""));
+  for (int k = 0; k < 50; ++k) byName.push_back(At(k, 1, "other" + std::to_string(k), ""));
+  for (int line : {9, 4, 9, 7, 3, 12, 3, 1, 5}) {
+    for (std::int64_t column : {0, 1, 2}) {
+      ASSERT_EQ(byHandle.Wants(a, line, column), byName.Wants("a", Severity::Error, line, column)) << line;
+    }
+    const bool wanted = byName.Wants("a", Severity::Error, line, 1);
+    for (FindingList* list : {&byName, &byHandle}) {
+      if (wanted) {
+        list->push_back(At(line, 1, "a", std::to_string(line)));
+      } else if (list == &byName) {
+        list->Count("a", Severity::Error);
+      } else {
+        list->Count(a);
+      }
+    }
+    EXPECT_FALSE(byHandle.Wants(note, line, 0));
+    byHandle.Count(note);
+  }
+  byHandle.Count(a, 3);  // several at once
+  for (int k = 0; k < 3; ++k) byName.Count("a", Severity::Error);
+  EXPECT_EQ(byHandle.size(), byName.size());
+  const CheckReport named = std::move(byName).Take(), handled = std::move(byHandle).Take();
+  EXPECT_EQ(Messages(handled), Messages(named));
+  EXPECT_EQ(handled.Count(), named.Count());
+  EXPECT_TRUE(handled.Has(false));
+}
+
 TEST(FindingList, LaterListsFollowAtOnePlaceAndShareTheLimit) {
   FindingList first(2), later(2);
   first.push_back(At(1, 1, "a", "first"));

@@ -50,6 +50,25 @@ TEST(LineIndex, GivesTheLinesOfTheTextInAnyOrder) {
   }
 }
 
+// A walk gives the lines as the index does, and a cursor the line of every
+// place: asked for rising one by one, in steps near and far, backwards, and
+// past the end.
+TEST(LineIndex, WalksAndCursorsGoOnFromWhereTheyWere) {
+  for (const std::string& text : Texts()) {
+    const LineIndex index = IndexLines(text);
+    LineWalk walk(index);
+    for (std::size_t i = 0; i <= index.size(); ++i) {
+      ASSERT_EQ(walk.Line(), i);
+      ASSERT_EQ(walk.Next(), index[i]) << i;
+    }
+    for (std::size_t step : {1, 3, 64, 200, 513, 5000}) {
+      LineCursor cursor(index);
+      for (std::size_t at = 0; at <= text.size() + 1; at += step) ASSERT_EQ(cursor.LineOf(at), index.LineOf(at)) << at;
+      for (std::size_t at = text.size() + 2; at-- > 0;) ASSERT_EQ(cursor.LineOf(at), index.LineOf(at)) << at;
+    }
+  }
+}
+
 // Two indexes read side by side, and from two threads, remember their own lines.
 TEST(LineIndex, IndexesReadSideBySideKeepTheirOwnLines) {
   const std::string a = "a1\na2\na3\n", b = "b1\nb2\nb3\nb4\n", c = "c1\nc2\n";
@@ -77,6 +96,10 @@ TEST(LineIndex, ReadsTheLinesInAReformattedText) {
   EXPECT_EQ(index[0], "one\ntwo");
   EXPECT_EQ(index[1], "three\nfour");
   EXPECT_EQ(index.LineOf(9), 1u);
+  LineWalk walk(index);
+  EXPECT_EQ(walk.Next(), "one\ntwo");
+  EXPECT_EQ(walk.Next(), "three\nfour");
+  EXPECT_EQ(walk.Next(), "");
 }
 
 }  // namespace

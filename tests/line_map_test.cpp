@@ -18,12 +18,17 @@ TEST(LineMap, GivesBackEveryLineItWasGiven) {
       {5, 6, 7},
       {0, 2, 3, 7, 8, 8, 8, 9, 20},  // dropped lines, and lines that share an origin
       {3, 3, 3},
+      {4, 5, 2, 3},  // back to an earlier line
+      {0, 1, 1, 0},
   };
   for (const auto& lines : cases) {
     const LineMap map(lines);
     ASSERT_EQ(map.size(), lines.size());
+    LineMapCursor cursor(map);
     for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(map[i], lines[i]) << i;
+    for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(cursor[i], lines[i]) << i;
     EXPECT_EQ(map.InputLines(), lines);
+    EXPECT_EQ(map.Rises(), std::is_sorted(lines.begin(), lines.end()));
   }
   std::uint64_t seed = 3;
   std::vector<std::size_t> lines;
@@ -34,6 +39,12 @@ TEST(LineMap, GivesBackEveryLineItWasGiven) {
   }
   const LineMap map(lines);
   for (std::size_t i = 0; i < lines.size(); ++i) ASSERT_EQ(map[i], lines[i]) << i;
+  // A cursor asked line by line, in steps near and far, and backwards.
+  for (std::size_t step : {1, 2, 5, 40, 3001}) {
+    LineMapCursor cursor(map);
+    for (std::size_t i = 0; i < lines.size(); i += step) ASSERT_EQ(cursor[i], lines[i]) << i;
+    for (std::size_t i = lines.size(); i-- > 0;) ASSERT_EQ(cursor[i], lines[i]) << i;
+  }
   // The first origin above each line, as a search of the whole list finds it.
   for (std::size_t input = 0; input <= lines.back() + 1; input += 7) {
     auto next = std::upper_bound(lines.begin(), lines.end(), input);

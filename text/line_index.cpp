@@ -4,6 +4,9 @@
 #include <atomic>
 #include <bit>
 
+#include "text/bit_count.h"
+#include "text/byte_bits.h"
+
 namespace tw {
 namespace {
 
@@ -11,14 +14,27 @@ constexpr std::size_t kWordBits = 64;
 constexpr std::size_t kBlockWords = 8;
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
+std::uint64_t BitsBelow(std::size_t bit) { return (std::uint64_t{1} << bit) - 1; }  // bit below 64
+
+std::size_t SetBits(std::uint64_t word) { return static_cast<std::size_t>(CountSetBits(word)); }
+
 // The LFs before `offset` (at most the indexed length).
 std::size_t BreaksBefore(const LineIndex& index, std::size_t offset) {
   const std::size_t word = offset / kWordBits;
   std::size_t breaks = index.breaksBefore[word / kBlockWords];
-  for (std::size_t w = word / kBlockWords * kBlockWords; w < word; ++w) breaks += std::popcount(index.breaks[w]);
-  const std::size_t bit = offset % kWordBits;
-  if (bit != 0) breaks += std::popcount(index.breaks[word] & ((std::uint64_t{1} << bit) - 1));
-  return breaks;
+  for (std::size_t w = word / kBlockWords * kBlockWords; w < word; ++w) breaks += SetBits(index.breaks[w]);
+  return breaks + SetBits(index.breaks[word] & BitsBelow(offset % kWordBits));
+}
+
+// The LFs at `from` and after it, before `to` (from <= to <= the indexed length).
+std::size_t BreaksBetween(const LineIndex& index, std::size_t from, std::size_t to) {
+  std::size_t word = from / kWordBits;
+  const std::size_t last = to / kWordBits;
+  const std::uint64_t first = index.breaks[word] & ~BitsBelow(from % kWordBits);
+  if (word == last) return SetBits(first & BitsBelow(to % kWordBits));
+  std::size_t breaks = SetBits(first);
+  while (++word < last) breaks += SetBits(index.breaks[word]);
+  return breaks + SetBits(index.breaks[last] & BitsBelow(to % kWordBits));
 }
 
 // The offset of the first LF at or after `offset`, or kNone.
@@ -40,7 +56,7 @@ std::size_t NthBreak(const LineIndex& index, std::size_t n) {
   std::size_t word = static_cast<std::size_t>(after - index.breaksBefore.begin() - 1) * kBlockWords;
   std::size_t left = n - index.breaksBefore[word / kBlockWords];
   for (;; ++word) {
-    const auto here = static_cast<std::size_t>(std::popcount(index.breaks[word]));
+    const std::size_t here = SetBits(index.breaks[word]);
     if (left < here) break;
     left -= here;
   }
@@ -95,19 +111,35 @@ LineIndex IndexLines(std::string_view text) {
   index.bytes = text.size();
   index.id = ++made;
   index.breaks.assign(text.size() / kWordBits + 1, 0);
-  for (std::size_t lf = text.find('\n'); lf != std::string_view::npos; lf = text.find('\n', lf + 1)) {
-    index.breaks[lf / kWordBits] |= std::uint64_t{1} << (lf % kWordBits);
-  }
+  static_assert(ByteBlocks::kBlock == kWordBits);
+  ByteBlocks lfs(text, '\n');
+  std::size_t at = 0;
+  for (std::uint64_t bits = 0; lfs.Next(at, bits);) index.breaks[at / kWordBits] = bits;
   const std::size_t blocks = (index.breaks.size() + kBlockWords - 1) / kBlockWords;
   index.breaksBefore.reserve(blocks + 1);
   std::size_t breaks = 0;
   for (std::size_t w = 0; w < index.breaks.size(); ++w) {
     if (w % kBlockWords == 0) index.breaksBefore.push_back(breaks);
-    breaks += static_cast<std::size_t>(std::popcount(index.breaks[w]));
+    breaks += SetBits(index.breaks[w]);
   }
   index.breaksBefore.push_back(breaks);
   index.count = breaks + (text.empty() || text.back() == '\n' ? 0 : 1);
   return index;
+}
+
+std::size_t LineCursor::LineOf(std::size_t offset) {
+  // Counting on costs a word a 64 bytes; counting anew, up to a block's words.
+  constexpr std::size_t kCountedOn = kBlockWords * kWordBits;
+  const LineIndex& index = *index_;
+  if (index.count == 0) return 0;
+  offset = std::min(offset, index.bytes);
+  if (offset >= offset_ && offset - offset_ <= kCountedOn) {
+    breaks_ += BreaksBetween(index, offset_, offset);
+  } else {
+    breaks_ = BreaksBefore(index, offset);
+  }
+  offset_ = offset;
+  return std::min(breaks_, index.count - 1);
 }
 
 }  // namespace tw

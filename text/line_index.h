@@ -7,9 +7,12 @@
 // short its lines are.  The line of an offset is counted in constant time,
 // the start of a line found in logarithmic time, and the line after the one
 // asked for last in the time its length takes; the last line asked for is
-// remembered for each thread.
+// remembered for each thread.  A reader that goes through the lines, or
+// through places, in order may use a LineWalk or a LineCursor instead, which
+// go on from where they were.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -36,5 +39,50 @@ struct LineIndex {
 };
 
 LineIndex IndexLines(std::string_view text);
+
+// The lines of an index one after another from line 0, as index[i] gives them.
+class LineWalk {
+ public:
+  explicit LineWalk(const LineIndex& index)
+      : index_(&index), breaks_(index.breaks.empty() ? 0 : index.breaks[0]) {}
+  std::size_t Line() const { return line_; }  // the line Next gives
+  // Line Line() (empty past the last line), and on to the next.
+  std::string_view Next();
+
+ private:
+  const LineIndex* index_;
+  std::size_t line_ = 0;
+  std::size_t start_ = 0;     // of line_
+  std::size_t word_ = 0;      // the word of the LF bits that holds start_
+  std::uint64_t breaks_ = 0;  // its LFs from start_ on
+};
+
+// Inline: a walk through a book of very short lines costs little more than this.
+inline std::string_view LineWalk::Next() {
+  const LineIndex& index = *index_;
+  if (line_ >= index.count) return {};
+  while (breaks_ == 0 && word_ + 1 < index.breaks.size()) breaks_ = index.breaks[++word_];
+  const std::size_t lf = breaks_ == 0 ? index.bytes : word_ * 64 + static_cast<std::size_t>(std::countr_zero(breaks_));
+  breaks_ &= breaks_ - 1;
+  std::size_t end = line_ + 1 < index.count ? lf : index.text.size();
+  if (line_ + 1 == index.count && end > start_ && index.text[end - 1] == '\n') --end;
+  const std::string_view line = index.text.substr(start_, end - start_);
+  start_ = lf + 1;
+  ++line_;
+  return line;
+}
+
+// index.LineOf for places asked for mostly in rising order: a place at or a
+// little after the last one is counted on from it, any other anew.
+class LineCursor {
+ public:
+  explicit LineCursor(const LineIndex& index) : index_(&index) {}
+  std::size_t LineOf(std::size_t offset);
+
+ private:
+  const LineIndex* index_;
+  std::size_t offset_ = 0;  // the last place asked for (at most the indexed length)
+  std::size_t breaks_ = 0;  // the LFs before it
+};
 
 }  // namespace tw
