@@ -15,7 +15,6 @@
 #include "conversion/normalise.h"
 #include "conversion/one_line_text.h"
 #include "conversion/screen_format.h"
-#include "text/bit_count.h"
 #include "text/byte_bits.h"
 #include "text/codepage.h"
 #include "text/text.h"
@@ -57,7 +56,7 @@ SparseLineIndex IndexLinesSparsely(std::string_view text) {
   ByteBlocks blocks(text, '\n');
   std::size_t at = 0;
   for (std::uint64_t lfs = 0; blocks.Next(at, lfs);) {
-    const auto ended = static_cast<std::size_t>(CountSetBits(lfs));
+    const auto ended = static_cast<std::size_t>(std::popcount(lfs));
     if (!index.starts.empty() && index.count + ended - 1 - index.starts.back().line < SparseLineIndex::kEveryLines &&
         at + kBlock - 1 - index.starts.back().offset < SparseLineIndex::kEveryBytes) {
       index.count += ended;

@@ -207,10 +207,14 @@ void StatLineNumbers(const ParagraphFacts& p, FindingList& findings) {
   const CheckedBook& book = p.book;
   const std::string skill = UpperText(book.settings->skillWord);
   const std::string stamina = UpperText(book.settings->staminaWord);
-  MarkedPlaceCursor places(book);  // the paragraphs come in the order of the text
+  // The paragraphs come in the order of the text, and so do the lines before them.
+  MarkedPlaceCursor places(book);
+  LineWalk lines(book.normLines);
   for (const auto& [offset, n] : book.starts) {
     const std::size_t normLine = places.NormLine(offset);
-    if (normLine == 0 || !EndsLikeStatLine(book.normLines[normLine - 1], skill, stamina)) continue;
+    if (normLine == 0) continue;
+    const std::string_view before = normLine - 1 >= lines.Line() ? lines.On(normLine - 1) : book.normLines[normLine - 1];
+    if (!EndsLikeStatLine(before, skill, stamina)) continue;
     const std::string digits = NumberText(n);
     findings.push_back(FindingAt(book, RawLineOfNorm(book, normLine), digits, Severity::Warning, "stat-line-number",
                                  "the line holding only " + digits + " was taken as paragraph " + digits +

@@ -61,6 +61,10 @@ TEST(LineIndex, WalksAndCursorsGoOnFromWhereTheyWere) {
       ASSERT_EQ(walk.Line(), i);
       ASSERT_EQ(walk.Next(), index[i]) << i;
     }
+    for (std::size_t step : {1, 2, 7, 100}) {
+      LineWalk skipping(index);
+      for (std::size_t i = step - 1; i <= index.size() + step; i += step) ASSERT_EQ(skipping.On(i), index[i]) << i;
+    }
     for (std::size_t step : {1, 3, 64, 200, 513, 5000}) {
       LineCursor cursor(index);
       for (std::size_t at = 0; at <= text.size() + 1; at += step) ASSERT_EQ(cursor.LineOf(at), index.LineOf(at)) << at;

@@ -4,7 +4,6 @@
 #include <atomic>
 #include <bit>
 
-#include "text/bit_count.h"
 #include "text/byte_bits.h"
 
 namespace tw {
@@ -16,7 +15,7 @@ constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
 std::uint64_t BitsBelow(std::size_t bit) { return (std::uint64_t{1} << bit) - 1; }  // bit below 64
 
-std::size_t SetBits(std::uint64_t word) { return static_cast<std::size_t>(CountSetBits(word)); }
+std::size_t SetBits(std::uint64_t word) { return static_cast<std::size_t>(std::popcount(word)); }
 
 // The LFs before `offset` (at most the indexed length).
 std::size_t BreaksBefore(const LineIndex& index, std::size_t offset) {

@@ -48,6 +48,11 @@ class LineWalk {
   std::size_t Line() const { return line_; }  // the line Next gives
   // Line Line() (empty past the last line), and on to the next.
   std::string_view Next();
+  // Line i, not before Line(): the lines before it are walked past.
+  std::string_view On(std::size_t i) {
+    while (line_ < i && line_ < index_->count) Next();
+    return line_ == i ? Next() : std::string_view();
+  }
 
  private:
   const LineIndex* index_;
