@@ -15,6 +15,14 @@ void LineMap::AppendStep(std::size_t inputLine) {
   ++size_;
 }
 
+void LineMap::Append(const LineMap& later) {
+  for (std::size_t k = 0; k < later.steps_.size(); ++k) {
+    const std::size_t end = k + 1 < later.steps_.size() ? later.steps_[k + 1].output : later.size_;
+    Append(later.steps_[k].input);
+    size_ += end - later.steps_[k].output - 1;  // the step's other lines follow on
+  }
+}
+
 std::vector<std::size_t> LineMap::InputLines() const {
   std::vector<std::size_t> lines;
   lines.reserve(size_);

@@ -29,6 +29,8 @@ class LineMap {
   std::size_t size() const { return size_; }  // output lines
   // True when no output line comes from an input line before the one of the output line before it.
   bool Rises() const { return rises_; }
+  // Every output line of `later`, after these.
+  void Append(const LineMap& later);
   bool empty() const { return size_ == 0; }
   // The input line of every output line, in order.
   std::vector<std::size_t> InputLines() const;

@@ -42,7 +42,10 @@ void NormaliseTextInPlace(std::string& text, const ConversionSettings& settings,
 // next line of `text`.  Linear in the size of the text.  With `foldLines`,
 // `text` is the raw text before folding (stage 1), and each line is folded
 // as the settings ask when it is read, so no folded copy of the book is made.
+// A normalised text of `splitFrom` bytes or more is matched in two halves at
+// once, with the same result.
+inline constexpr std::size_t kLineOriginsSplitFrom = std::size_t{1} << 20;
 LineMap NormalisedLineOrigins(std::string_view text, std::string_view normalised, const ConversionSettings& settings,
-                              bool foldLines = false);
+                              bool foldLines = false, std::size_t splitFrom = kLineOriginsSplitFrom);
 
 }  // namespace tw

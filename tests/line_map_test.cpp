@@ -29,6 +29,16 @@ TEST(LineMap, GivesBackEveryLineItWasGiven) {
     for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(cursor[i], lines[i]) << i;
     EXPECT_EQ(map.InputLines(), lines);
     EXPECT_EQ(map.Rises(), std::is_sorted(lines.begin(), lines.end()));
+    // Appended after every other case, a map gives its lines after theirs.
+    for (const auto& before : cases) {
+      LineMap joined(before);
+      joined.Append(map);
+      std::vector<std::size_t> both = before;
+      both.insert(both.end(), lines.begin(), lines.end());
+      EXPECT_EQ(joined.InputLines(), both);
+      EXPECT_EQ(joined.size(), both.size());
+      EXPECT_EQ(joined.Rises(), std::is_sorted(both.begin(), both.end()));
+    }
   }
   std::uint64_t seed = 3;
   std::vector<std::size_t> lines;

@@ -137,5 +137,33 @@ TEST(LineOrigins, PictureNames) {
   EXPECT_FALSE(BitmapFitsParagraph(table, 0));
 }
 
+// A book matched in two halves at once gives the map of one walk, whether
+// the second half's guessed start holds or not: books of changed, dropped
+// and repeated lines, the middle landing on each kind; with a pair that
+// breaks lines, the one walk loses its way and the guess is not taken.
+TEST(LineOrigins, TwoHalvesAtOnceMapAsOneWalk) {
+  ConversionSettings s;
+  s.skillWord = "SKILL";
+  s.staminaWord = "STAMINA";
+  s.removeAccents = true;
+  s.replacements = {{"@@", ""}, {"<>", "\n"}, {"\xAB ", "\""}};
+  std::vector<std::string> pieces = {"Turn to 12.", "S-KILL 5 STA-MINA 4", "", "   ", "@@", "caf\xE9",
+                                     "\xAB  hi", "same line", "same line", "12", "x  y\t\tz"};
+  for (std::uint64_t seed = 1; seed <= 16; ++seed) {
+    if (seed == 9) pieces.push_back("a<>b");
+    std::string text;
+    std::uint64_t state = seed * 0x9E3779B97F4A7C15ull;
+    for (int line = 0; line < 3000; ++line) {
+      state = state * 6364136223846793005ull + 1442695040888963407ull;
+      text += pieces[(state >> 33) % pieces.size()];
+      if ((state >> 20) % 7 == 0) text += " " + std::to_string(line);
+      text += (state >> 40) % 5 == 0 ? "\r\n" : "\n";
+    }
+    const std::string normalised = NormaliseText(FoldCharacters(text, true, false), s);
+    const std::vector<std::size_t> oneWalk = NormalisedLineOrigins(text, normalised, s, true, SIZE_MAX).InputLines();
+    EXPECT_EQ(NormalisedLineOrigins(text, normalised, s, true, 0).InputLines(), oneWalk) << seed;
+  }
+}
+
 }  // namespace
 }  // namespace tw
