@@ -558,6 +558,36 @@ GeneratedBook GenerateBook(BookShape shape, std::size_t targetBytes) {
   return {};
 }
 
+std::string GenerateLinkedBook(int paragraphs, bool playable) {
+  std::uint64_t state = 0x2545F4914F6CDD1DULL;
+  auto next = [&state](int below) {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return static_cast<int>(state % static_cast<std::uint64_t>(below));
+  };
+  std::string book = "Your adventure begins. Turn to 1.\r\n";
+  for (int n = 1; n <= paragraphs; ++n) {
+    book += NumberText(n) + "\r\nYou walk along a damp corridor, listening for footsteps.\r\n";
+    if (n % 7 == 0) book += "CAVE TROLL SKILL " + NumberText(5 + n % 5) + " STAMINA " + NumberText(6 + n % 7) + "\r\n";
+    if (!playable && n % 11 == 0) book += "Test your Luck. If you are lucky, read on.\r\n";
+    if (n % 40 == 0 || n == paragraphs) continue;
+    if (playable && n % 11 == 0) {
+      book += "Test your Luck. If you are lucky, turn to " + NumberText(std::min(paragraphs, n + 1 + next(20))) +
+              ". If you are unlucky, turn to " + NumberText(1 + next(n)) + ".\r\n";
+      continue;
+    }
+    const int links = 1 + next(3);
+    for (int i = 0; i < links; ++i) {
+      // Paragraph 1 leading back to itself would trap every play.
+      const bool ahead = (playable && n == 1) || next(10) < 8;
+      const int target = ahead ? std::min(paragraphs, n + 1 + next(30)) : 1 + next(n);
+      book += "If you choose this way, turn to " + NumberText(target) + ".\r\n";
+    }
+  }
+  return book;
+}
+
 std::string BookBitmapBytes(std::uint64_t seed) {
   constexpr std::uint32_t kHeaderSize = 14 + 40 + 8;  // file header, info header, two-colour palette
   constexpr std::uint32_t kRowBytes = 12;             // 84 pixels padded to 4 bytes

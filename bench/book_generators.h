@@ -50,6 +50,13 @@ struct GeneratedBook {
 
 GeneratedBook GenerateBook(BookShape shape, std::size_t targetBytes);
 
+// A book of `paragraphs` paragraphs for the map and the playtest: each leads
+// to one to three others, mostly further on; every seventh holds a fight,
+// every eleventh a luck test, every fortieth ends.  A `playable` book's luck
+// tests lead on both ways, and its paragraph 1 only leads on, so that no play
+// is trapped at the start.
+std::string GenerateLinkedBook(int paragraphs, bool playable);
+
 // A valid 84 x 48 monochrome Windows bitmap (62-byte header, 576 bytes of
 // pixels) whose picture depends on `seed`.
 std::string BookBitmapBytes(std::uint64_t seed);

@@ -14,37 +14,12 @@
 #include "conversion/book_check.h"
 #include "conversion/book_map.h"
 #include "map/render_map.h"
+#include "bench/book_generators.h"
 #include "text/text.h"
 
 namespace {
 
 constexpr double kGoalSeconds = 10.0;
-
-// Each paragraph leads to one to three others, mostly further on; every
-// seventh holds a fight, every eleventh a luck test, every fortieth ends.
-std::string GenerateLinkedBook(int paragraphs) {
-  std::uint64_t state = 0x2545F4914F6CDD1DULL;
-  auto next = [&state](int below) {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    return static_cast<int>(state % static_cast<std::uint64_t>(below));
-  };
-  std::string book = "Your adventure begins. Turn to 1.\r\n";
-  for (int n = 1; n <= paragraphs; ++n) {
-    book += tw::NumberText(n) + "\r\nYou walk along a damp corridor, listening for footsteps.\r\n";
-    if (n % 7 == 0) book += "CAVE TROLL SKILL " + tw::NumberText(5 + n % 5) + " STAMINA " + tw::NumberText(6 + n % 7) + "\r\n";
-    if (n % 11 == 0) book += "Test your Luck. If you are lucky, read on.\r\n";
-    if (n % 40 == 0 || n == paragraphs) continue;
-    const int links = 1 + next(3);
-    for (int i = 0; i < links; ++i) {
-      const int ahead = next(10) < 8;
-      const int target = ahead ? std::min(paragraphs, n + 1 + next(30)) : 1 + next(n);
-      book += "If you choose this way, turn to " + tw::NumberText(target) + ".\r\n";
-    }
-  }
-  return book;
-}
 
 double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
@@ -65,7 +40,7 @@ int main(int argc, char** argv) {
     }
   }
   tw::ConversionSettings settings;
-  settings.rawText = GenerateLinkedBook(paragraphs);
+  settings.rawText = tw::bench::GenerateLinkedBook(paragraphs, false);
   settings.skillWord = "SKILL";
   settings.staminaWord = "STAMINA";
   settings.delimiters = "to";
