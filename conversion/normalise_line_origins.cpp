@@ -72,8 +72,6 @@ class LineMatcher {
         folding_(folding),
         normaliser_(settings) {}
 
-  std::size_t next() const { return next_; }
-
   // The source line that the normalised `line` comes from; the matching
   // goes on after it.
   std::size_t Match(std::string_view line) {
@@ -96,7 +94,8 @@ class LineMatcher {
     return match;
   }
 
-  // Whether source line `i` (at or after next()) becomes `line` alone.
+  // Whether source line `i` (at or after the next one to match) becomes
+  // `line` alone.
   bool Matches(std::size_t i, std::string_view line) {
     const std::string_view written = Source(i);
     if (written == line && FoldingKeeps(folding_, written)) return true;
@@ -176,6 +175,8 @@ constexpr std::size_t kGuessWindow = 256;  // source lines on either side of the
 
 struct SecondHalf {
   std::size_t normLine = 0, normStart = 0;  // its first normalised line
+  std::string_view firstLine;                // that line, without its LF
+  std::size_t afterFirst = 0;                // where the line after it starts
   std::size_t sourceLine = 0, sourceStart = 0;
   bool found = false;
 };
@@ -187,8 +188,10 @@ SecondHalf GuessSecondHalf(std::string_view text, std::string_view normalised, s
   if (normCount < 4 || sourceCount < 4 * kGuessWindow) return half;
   half.normLine = normCount / 2;
   half.normStart = LineStart(normalised, half.normLine);
-  const std::size_t lf = normalised.find('\n', half.normStart);
-  const std::string_view line = normalised.substr(half.normStart, (lf == std::string_view::npos ? normalised.size() : lf) - half.normStart);
+  const std::size_t lf = std::min(normalised.find('\n', half.normStart), normalised.size());
+  half.firstLine = normalised.substr(half.normStart, lf - half.normStart);
+  half.afterFirst = std::min(lf + 1, normalised.size());
+  const std::string_view line = half.firstLine;
   if (line.empty()) return half;
   const std::size_t share = static_cast<std::size_t>(static_cast<double>(half.normLine) * static_cast<double>(sourceCount) /
                                                      static_cast<double>(normCount));
@@ -239,15 +242,13 @@ LineMap NormalisedLineOrigins(std::string_view text, std::string_view normalised
   // The first line of the second half, matched on from where the first half
   // ended: when it gives the line the second half gave it, the matching
   // stands where the second half's stood after it.
-  const std::size_t lf = normalised.find('\n', half.normStart);
-  const std::size_t afterIt = lf == std::string_view::npos ? normalised.size() : lf + 1;
-  const std::size_t first = matcher.Match(normalised.substr(half.normStart, afterIt - half.normStart - (lf == std::string_view::npos ? 0 : 1)));
+  const std::size_t first = matcher.Match(half.firstLine);
   if (rest.size() > 0 && first == rest[0]) {
     origins.Append(rest);
     return origins;
   }
   origins.Append(first);
-  MatchLines(matcher, normalised, afterIt, normalised.size(), origins);
+  MatchLines(matcher, normalised, half.afterFirst, normalised.size(), origins);
   return origins;
 }
 
