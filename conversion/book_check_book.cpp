@@ -4,15 +4,12 @@
 #include <atomic>
 #include <bit>
 #include <climits>
-#include <future>
 #include <iterator>
-#include <system_error>
 #include <utility>
 
 #include "conversion/fight_marks.h"
 #include "conversion/goto_marks.h"
 #include "conversion/luck_marks.h"
-#include "conversion/normalise.h"
 #include "conversion/one_line_text.h"
 #include "conversion/screen_format.h"
 #include "text/byte_bits.h"
@@ -79,18 +76,10 @@ StageTaps BookReadingTaps(const ConversionSettings& s, BookReading& state, const
   book.rawLines = IndexLinesSparsely(book.raw);
   book.delimiters = ParseDelimiterList(s.delimiters);
   StageTaps taps;
-  taps.normalised = [&s, &state, &book](std::string normalised) {
+  taps.normalised = [&book](std::string normalised, LineMap origins) {
     book.normalised = std::move(normalised);
     book.normLines = IndexLines(book.normalised);
-    // The line map of the normalisation costs about as much as the stages
-    // after it, which do not read it: it is made beside them when a thread
-    // can be had.
-    auto mapNormalisedLines = [&s, &book] { return NormalisedLineOrigins(s.rawText, book.normalised, s, true); };
-    try {
-      state.normToRaw = std::async(std::launch::async, mapNormalisedLines);
-    } catch (const std::system_error&) {
-      book.normToRaw = mapNormalisedLines();
-    }
+    book.normToRaw = std::move(origins);
   };
   taps.beforeFights = [&s, &state](const std::string& lucky) {
     state.fightHeaders = FindFightHeaders(lucky, s.skillWord, s.staminaWord);
@@ -109,7 +98,6 @@ StageTaps BookReadingTaps(const ConversionSettings& s, BookReading& state, const
     book.table = &table;
     book.npar = ParagraphCount(table);
     book.starts = FoundParagraphs(table);
-    if (state.normToRaw.valid()) book.normToRaw = state.normToRaw.get();
     const bool goOn = read(book);
     // The rest of the job needs none of it.  Moved out, its texts are let go:
     // a string assigned an empty one would keep its buffer.

@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <future>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -82,7 +81,6 @@ StageTaps BookReadingTaps(const ConversionSettings& settings, BookReading& state
 
 struct BookReading {
   CheckedBook book;
-  std::future<LineMap> normToRaw;
   FightHeaders fightHeaders;  // of the text before the fight marks
 };
 

@@ -99,11 +99,14 @@ bool MarkAndFormat(Job& job, const ConversionSettings& s, std::string& text, std
   }
 
   if (!job.Enter(ConversionStage::Replacing, "Replace strings...")) return false;
-  NormaliseTextInPlace(text, s, &log);
+  // Folding keeps every line where it was, so the normalisation's map leads
+  // back to the raw lines.
+  LineMap origins;
+  NormaliseTextInPlace(text, s, &log, taps.normalised ? &origins : nullptr);
 
   if (!job.Enter(ConversionStage::GotoMarks, "Insert Goto-Paragraph marks...", pause)) return false;
   std::string marked = InsertGotoMarks(text, s.delimiters);
-  if (taps.normalised) taps.normalised(std::move(text));  // the job is done with it
+  if (taps.normalised) taps.normalised(std::move(text), std::move(origins));  // the job is done with them
   text = std::move(marked);
 
   if (!job.Enter(ConversionStage::LuckMarks, "Insert \"Test your Luck\" marks...", pause)) return false;

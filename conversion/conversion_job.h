@@ -21,6 +21,7 @@
 
 #include "conversion/build_log.h"
 #include "conversion/conversion_settings.h"
+#include "conversion/line_map.h"
 #include "conversion/number_lines.h"
 #include "conversion/paragraphs.h"
 #include "conversion/preview.h"
@@ -65,7 +66,8 @@ struct ConversionSink {
 // Each is called on the job's thread, in this order; a text passed by
 // reference is the job's own and changes once the call returns.
 struct StageTaps {
-  std::function<void(std::string normalised)> normalised;        // handed over once the goto marks are made
+  // Handed over once the goto marks are made, with the raw line of each of its lines.
+  std::function<void(std::string normalised, LineMap origins)> normalised;
   std::function<void(const std::string& lucky)> beforeFights;    // with its goto and luck marks
   std::function<void(const std::string& marked)> afterFights;    // with the fight lines
   // The formatted text with its number lines and paragraphs (positions of

@@ -74,4 +74,37 @@ std::size_t LineMap::NextInputAfter(std::size_t inputLine) const {
   return std::max(steps_[low].input, inputLine + 1);
 }
 
+LineMap ComposeLineMaps(const LineMap& first, const LineMap& second) {
+  LineMap composed;
+  if (first.empty()) {
+    composed.AppendRun(0, second.size());
+    return composed;
+  }
+  const std::vector<LineMap::Step>& outer = second.steps_;
+  const std::vector<LineMap::Step>& inner = first.steps_;
+  auto innerEnd = [&](std::size_t k) { return k + 1 < inner.size() ? inner[k + 1].output : first.size_; };
+  std::size_t k = 0;  // the step of `first` that holds the middle line asked for
+  for (std::size_t j = 0; j < outer.size(); ++j) {
+    std::size_t middle = outer[j].input;
+    std::size_t count = (j + 1 < outer.size() ? outer[j + 1].output : second.size_) - outer[j].output;
+    // Most maps rise, so the step is found on from the last one; a map that
+    // goes back is searched.
+    if (middle < inner[k].output) {
+      auto after = std::upper_bound(inner.begin(), inner.end(), middle,
+                                    [](std::size_t line, const LineMap::Step& step) { return line < step.output; });
+      k = static_cast<std::size_t>(after - inner.begin()) - 1;
+    }
+    while (count > 0 && middle < first.size_) {
+      while (innerEnd(k) <= middle) ++k;
+      const std::size_t run = std::min(count, innerEnd(k) - middle);
+      composed.AppendRun(inner[k].input + (middle - inner[k].output), run);
+      middle += run;
+      count -= run;
+    }
+    const std::size_t last = first[first.size_ - 1];
+    for (; count > 0; --count) composed.Append(last);
+  }
+  return composed;
+}
+
 }  // namespace tw

@@ -26,6 +26,13 @@ class LineMap {
     }
   }
 
+  // The input lines from `inputLine` on, for the next `count` output lines.
+  void AppendRun(std::size_t inputLine, std::size_t count) {
+    if (count == 0) return;
+    Append(inputLine);
+    size_ += count - 1;  // the step goes on
+  }
+
   std::size_t size() const { return size_; }  // output lines
   // True when no output line comes from an input line before the one of the output line before it.
   bool Rises() const { return rises_; }
@@ -42,6 +49,7 @@ class LineMap {
 
  private:
   friend class LineMapCursor;
+  friend LineMap ComposeLineMaps(const LineMap& first, const LineMap& second);
   struct Step {
     std::size_t output, input;  // from `output` on, line output + k came from input + k
   };
@@ -53,6 +61,12 @@ class LineMap {
   std::size_t size_ = 0;
   bool rises_ = true;
 };
+
+// The map of two steps one after the other: `first` leads the lines of the
+// text between them back to the input, `second` the output's lines back to
+// that text.  A line `second` leads past the end of `first` takes its last
+// input line (0 when `first` is empty).  Linear in the steps of both.
+LineMap ComposeLineMaps(const LineMap& first, const LineMap& second);
 
 // map[line] for output lines asked for mostly in rising order: each is
 // looked for from the step of the one before.

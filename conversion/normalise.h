@@ -31,21 +31,12 @@ std::string NormaliseText(std::string_view text, const ConversionSettings& setti
                           std::vector<std::string>* warnings = nullptr);
 
 // NormaliseText done on `text` itself, giving the same bytes; it saves the
-// job a copy of the whole book.
+// job a copy of the whole book.  With `origins`, it is set to the 0-based
+// line of `text` (lines split at LF) that each line of the result came
+// from: the line of its first byte, as the steps that drop, join or break
+// lines keep it.  A line of the result made by a replacement pair comes
+// from the line its occurrence starts on.
 void NormaliseTextInPlace(std::string& text, const ConversionSettings& settings,
-                          std::vector<std::string>* warnings = nullptr);
-
-// For each line of NormaliseText(text, settings), the 0-based line of `text`
-// it came from (lines split at LF).  Each line of `text` is normalised on its
-// own and matched in order; lines that normalisation drops are skipped.  A
-// line that a replacement pair changed across line breaks is matched to the
-// next line of `text`.  Linear in the size of the text.  With `foldLines`,
-// `text` is the raw text before folding (stage 1), and each line is folded
-// as the settings ask when it is read, so no folded copy of the book is made.
-// A normalised text of `splitFrom` bytes or more is matched in two halves at
-// once, with the same result.
-inline constexpr std::size_t kLineOriginsSplitFrom = std::size_t{1} << 20;
-LineMap NormalisedLineOrigins(std::string_view text, std::string_view normalised, const ConversionSettings& settings,
-                              bool foldLines = false, std::size_t splitFrom = kLineOriginsSplitFrom);
+                          std::vector<std::string>* warnings = nullptr, LineMap* origins = nullptr);
 
 }  // namespace tw

@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "conversion/line_origin_recorder.h"
 #include "text/byte_runs.h"
 #include "text/byte_search.h"
 #include "text/in_place_writer.h"
@@ -24,6 +25,8 @@ namespace {
 struct RunFilters {
   InPlaceWriter& out;
   std::int64_t keepLfs;
+  LineOriginRecorder lines;
+  std::size_t inputLine = 0;  // of the byte being read
   char lastIn = '\0';      // last byte let through the blank and tab filters
   bool afterLf = false;    // the blank-line filter last let through an LF
   bool heldBlank = false;  // a blank right after an LF, not yet let through
@@ -37,6 +40,13 @@ struct RunFilters {
     if ((c == ' ' || c == '\t') && c == lastIn) return;
     lastIn = c;
     BlankLines(c);
+    if (c == '\n') ++inputLine;  // the LF itself belongs to the line it ends
+  }
+
+  // Bytes that pass every filter unchanged, none of them an LF.
+  void Passed(std::size_t from, std::size_t count) {
+    out.Move(from, count);
+    lines.Wrote(inputLine);
   }
 
   void Finish() {
@@ -62,8 +72,10 @@ struct RunFilters {
   void LimitEmptyLines(char c) {
     if (c == '\n') {
       if (++lfRun > keepLfs) return;
+      lines.WroteLf(inputLine);
     } else {
       lfRun = 0;
+      lines.Wrote(inputLine);
     }
     out.Put(c);
   }
@@ -71,10 +83,10 @@ struct RunFilters {
 
 }  // namespace
 
-void TidyRuns(std::string& text, std::int64_t maxEmptyLines) {
+void TidyRuns(std::string& text, std::int64_t maxEmptyLines, LineMap* origins) {
   InPlaceWriter out(text);
   const std::string_view in(text);  // from the reading place on, as it was
-  RunFilters filters{out, std::max<std::int64_t>(maxEmptyLines, 0) + 1};
+  RunFilters filters{out, std::max<std::int64_t>(maxEmptyLines, 0) + 1, LineOriginRecorder(origins)};
   std::size_t i = 0;
   while (i < in.size()) {
     if (filters.AwayFromLineBreak()) {
@@ -82,7 +94,7 @@ void TidyRuns(std::string& text, std::int64_t maxEmptyLines) {
       const std::size_t stop = FindByteOrRepeat(in, i, '\n', std::array{' ', '\t'}, filters.lastIn);
       if (stop > i) {
         filters.lastIn = in[stop - 1];
-        out.Move(i, stop - i);
+        filters.Passed(i, stop - i);
         i = stop;
         if (i == in.size()) break;
       }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "conversion/line_map.h"
+
 namespace tw {
 
 // In this order:
@@ -13,6 +15,8 @@ namespace tw {
 //   ReplaceUntilGone LF blank LF -> LF: lines of one blank vanish;
 //   ReplaceUntilGone (max + 2) LFs -> (max + 1) LFs: at most maxEmptyLines
 //   empty lines follow each other (below 0 counts as 0).
-void TidyRuns(std::string& text, std::int64_t maxEmptyLines);
+// With `origins`, appends the line of `text` that each line of the result
+// came from (see LineOriginRecorder).
+void TidyRuns(std::string& text, std::int64_t maxEmptyLines, LineMap* origins = nullptr);
 
 }  // namespace tw

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "conversion/conversion_settings.h"
+#include "conversion/line_map.h"
 #include "conversion/normalise_detection_words.h"
 
 namespace tw {
@@ -16,7 +17,7 @@ class Normaliser {
   explicit Normaliser(const ConversionSettings& settings);
 
   // NormaliseTextInPlace.
-  void Run(std::string& text, std::vector<std::string>* warnings);
+  void Run(std::string& text, std::vector<std::string>* warnings, LineMap* origins = nullptr);
 
  private:
   const ConversionSettings& settings_;

@@ -399,7 +399,9 @@ TEST(BookCheck, UserTextInAFindingKeepsItOnOneLine) {
 #endif
   TestFolder folder;
   fs::create_directory(folder.path + "BK01");
-  if (anyFileName) ASSERT_TRUE(WriteFileAtomically(folder.path + "BK01/a\nb\xFF.bmp", "not a picture"));
+  if (anyFileName) {
+    ASSERT_TRUE(WriteFileAtomically(folder.path + "BK01/a\nb\xFF.bmp", "not a picture"));
+  }
   const struct {
     std::string code, book;
     std::string ConversionSettings::*word;  // set to `value` when not null
@@ -522,20 +524,31 @@ TEST(BookCheck, SortKeepsTheOrderOfFindingsAtOnePlace) {
   }
 }
 
-// A pair whose search text holds a line break joins two raw lines; what
-// stands on the second is still found there.
-TEST(BookCheck, FindingsOnLinesThatAPairJoinedStayOnTheirLine) {
+// A pair whose search text holds a line break joins two raw lines, and one
+// whose replacement holds one breaks a raw line in several: what stands on
+// a raw line is still found there, and so is all that follows.
+TEST(BookCheck, FindingsStayOnTheirLineWherePairsJoinOrBreakLines) {
   ConversionSettings s;
   s.skillWord = "SKILL";
   s.staminaWord = "STAMINA";
   s.delimiters = "to";
-  s.replacements = {{"\\\n", ""}};
-  s.rawText = "1\nGo on, turn to 2 or \\\nturn to 9.\n2\nEnd, turn to 1.\n";
-  const std::vector<Finding> findings = CheckBook(s);
-  ASSERT_EQ(findings.size(), 1u) << Codes(findings);
-  EXPECT_EQ(findings[0].code, "link-out-of-range");
-  EXPECT_EQ(findings[0].line, 3);
-  EXPECT_EQ(findings[0].column, 9);
+  const struct {
+    ReplacementTable pairs;
+    std::string text;
+    std::int64_t line, column;
+  } cases[] = {
+      {{{"\\\n", ""}}, "1\nGo on, turn to 2 or \\\nturn to 9.\n2\nEnd, turn to 1.\n", 3, 9},
+      {{{"|", "\n"}}, "1\nA|B|C|D|E\nturn to 2.\n2\nEnd, turn to 9.\n", 5, 14},
+  };
+  for (const auto& c : cases) {
+    s.replacements = c.pairs;
+    s.rawText = c.text;
+    const std::vector<Finding> findings = CheckBook(s);
+    ASSERT_EQ(findings.size(), 1u) << Codes(findings);
+    EXPECT_EQ(findings[0].code, "link-out-of-range");
+    EXPECT_EQ(findings[0].line, c.line) << c.text;
+    EXPECT_EQ(findings[0].column, c.column) << c.text;
+  }
 }
 
 TEST(BookCheck, ARawNameWithALineBreakStaysOnTheFindingsLine) {

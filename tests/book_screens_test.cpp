@@ -35,8 +35,12 @@ TEST(ScreenFont, EveryCharacterHasAGlyphOfItsOwnInItsCell) {
     const bool blank = c < 33 || c == 127 || c == 0xA0;
     EXPECT_EQ(IsBlank(glyph), blank) << c;
     const bool unassigned = c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D;
-    if (!blank && !unassigned) EXPECT_NE(glyph, box) << c << " is drawn";
-    if (c > 32 && c < 127) EXPECT_TRUE(ascii.insert(glyph).second) << static_cast<char>(c) << " looks like another";
+    if (!blank && !unassigned) {
+      EXPECT_NE(glyph, box) << c << " is drawn";
+    }
+    if (c > 32 && c < 127) {
+      EXPECT_TRUE(ascii.insert(glyph).second) << static_cast<char>(c) << " looks like another";
+    }
   }
   // The marks the reader acts on are told apart from the text.
   EXPECT_NE(GlyphOf('>'), GlyphOf('<'));

@@ -7,10 +7,21 @@
 #include "conversion/bitmaps.h"
 #include "conversion/fight_marks.h"
 #include "conversion/normalise.h"
+#include "tests/reference/line_origins_reference.h"
 #include "text/text.h"
 
 namespace tw {
 namespace {
+
+// The map the normalisation keeps as it goes, checked to have a line for
+// each line of its result.
+std::vector<std::size_t> KeptOrigins(std::string_view text, const ConversionSettings& s) {
+  std::string normalised(text);
+  LineMap origins;
+  NormaliseTextInPlace(normalised, s, nullptr, &origins);
+  EXPECT_EQ(origins.size(), CountByte(normalised, '\n')) << text;
+  return origins.InputLines();
+}
 
 TEST(LineOrigins, NormalisedLinesLeadBackOverDroppedAndChangedLines) {
   ConversionSettings s;
@@ -30,8 +41,7 @@ TEST(LineOrigins, NormalisedLinesLeadBackOverDroppedAndChangedLines) {
       {"", {0}},
   };
   for (const Case& c : cases) {
-    const std::string normalised = NormaliseText(c.text, s);
-    EXPECT_EQ(NormalisedLineOrigins(c.text, normalised, s).InputLines(), c.origins) << c.text << "\n->\n" << normalised;
+    EXPECT_EQ(KeptOrigins(c.text, s), c.origins) << c.text << "\n->\n" << NormaliseText(c.text, s);
   }
 }
 
@@ -47,30 +57,40 @@ TEST(LineOrigins, EachRepairStillLeadsBackPastDroppedLines) {
       "\n\nSKILLSTAMINA 5\n\n\n\nSKI-LL 7\n\n\n\nSTAMINA : 8\n\n\n\nA\xFF\tB\n\n\n\n@@ x\n\n\n\nend";
   const std::string normalised = NormaliseText(text, s);
   ASSERT_EQ(normalised, "SKILL STAMINA 5\nSKILL 7\nSTAMINA: 8\nAy B\nat x\nend\n");
-  EXPECT_EQ(NormalisedLineOrigins(text, normalised, s).InputLines(),
-            (std::vector<std::size_t>{2, 6, 10, 14, 18, 22}));
+  EXPECT_EQ(KeptOrigins(text, s), (std::vector<std::size_t>{2, 6, 10, 14, 18, 22}));
 }
 
-// Folding each line as it is read gives the map of the folded text, also
-// where a pair writes back a letter that folding takes away.
-TEST(LineOrigins, LinesFoldedAsTheyAreReadLeadWhereTheFoldedTextDoes) {
+// Pairs that write or take away line breaks: the lines they make come from
+// the line their occurrence starts on, the lines they join from the first,
+// and the lines after them stay where they are, however many are broken.
+TEST(LineOrigins, PairsThatBreakOrJoinLines) {
   ConversionSettings s;
-  s.replacements = {{"e'", "\xE9"}, {"@@", ""}};
-  const std::string texts[] = {
-      "\xC9t\xE9\n\n\n\xE9\nc\x9Cur e'\n@@\n\xC6ther\r\nend",
-      "\xE9\n\xE9\ne'\n\n\n\n\nSKI-LL \xE0 5\n",
-      "",
+  s.maxEmptyLines = 1;
+  struct Case {
+    ReplacementTable pairs;
+    std::string text;
+    std::vector<std::size_t> origins;
   };
-  for (const std::string& raw : texts) {
-    for (const bool accents : {false, true}) {
-      s.removeAccents = accents;
-      s.decomposeLigatures = !accents;
-      const std::string folded = FoldCharacters(raw, s.removeAccents, s.decomposeLigatures);
-      const std::string normalised = NormaliseText(folded, s);
-      EXPECT_EQ(NormalisedLineOrigins(raw, normalised, s, true).InputLines(),
-                NormalisedLineOrigins(folded, normalised, s).InputLines()) << raw;
-    }
+  const Case cases[] = {
+      {{{"<>", "\n"}}, "a<>b\nc\n", {0, 0, 1}},
+      {{{"<>", "\n"}}, "one\n<><><>two<>\nthree", {0, 1, 1, 1, 2}},  // the empty lines a pair makes are limited too
+      {{{"-\n", ""}}, "ab-\ncd\nef\n", {0, 2}},
+      {{{"\n\n", "\n"}, {"x", "\n\n"}}, "a\n\nb x c\n\n\nd", {0, 2, 2, 2, 4, 5}},
+      {{{"<>", "\n"}}, "<>a", {0}},  // the frame drops the LF the pair put first
+  };
+  for (const Case& c : cases) {
+    s.replacements = c.pairs;
+    EXPECT_EQ(KeptOrigins(c.text, s), c.origins) << c.text << "\n->\n" << NormaliseText(c.text, s);
   }
+  // Many lines broken in two early on leave every later line on its own.
+  s.replacements = {{"<>", "\n"}};
+  std::string text;
+  for (int line = 0; line < 200; ++line) text += line < 100 ? "a<>b\n" : "line " + std::to_string(line) + "\n";
+  const std::vector<std::size_t> origins = KeptOrigins(text, s);
+  ASSERT_EQ(origins.size(), 300u);
+  EXPECT_EQ(origins[199], 99u);
+  EXPECT_EQ(origins[200], 100u);
+  EXPECT_EQ(origins[299], 199u);
 }
 
 TEST(LineOrigins, FightStageDropsOnlyTableHeaders) {
@@ -85,19 +105,10 @@ TEST(LineOrigins, FightStageDropsOnlyTableHeaders) {
 // stage, to compare the map made from its header lines alone with.
 std::vector<std::size_t> PlainFightLineOrigins(const std::string& text, const std::string& marked,
                                                const std::string& header) {
-  auto lines = [](const std::string& t) {
-    std::vector<std::string> out;
-    for (std::size_t at = 0; at < t.size();) {
-      const std::size_t lf = std::min(t.find('\n', at), t.size());
-      out.push_back(t.substr(at, lf - at));
-      at = lf + 1;
-    }
-    return out;
-  };
-  const std::vector<std::string> before = lines(text), after = lines(marked);
+  const std::vector<std::string_view> before = reference::SplitLines(text), after = reference::SplitLines(marked);
   std::vector<std::size_t> origins;
   std::size_t i = 0;
-  for (const std::string& line : after) {
+  for (std::string_view line : after) {
     while (i > 0 && i + 1 < before.size() && before[i] != line && UpperText(before[i]) == header) ++i;
     origins.push_back(std::min(i, before.empty() ? 0 : before.size() - 1));
     ++i;
@@ -137,31 +148,35 @@ TEST(LineOrigins, PictureNames) {
   EXPECT_FALSE(BitmapFitsParagraph(table, 0));
 }
 
-// A book matched in two halves at once gives the map of one walk, whether
-// the second half's guessed start holds or not: books of changed, dropped
-// and repeated lines, the middle landing on each kind; with a pair that
-// breaks lines, the one walk loses its way and the guess is not taken.
-TEST(LineOrigins, TwoHalvesAtOnceMapAsOneWalk) {
+// Wherever every line normalises alone as it does in its book, the kept map
+// is the map found by normalising each line again and matching it: books of
+// changed, dropped, repeated and folded lines, with runs of empty lines
+// longer than the look-ahead the first matching had.
+TEST(LineOrigins, KeptMapIsTheMapOfLinesNormalisedAlone) {
   ConversionSettings s;
   s.skillWord = "SKILL";
   s.staminaWord = "STAMINA";
-  s.removeAccents = true;
-  s.replacements = {{"@@", ""}, {"<>", "\n"}, {"\xAB ", "\""}};
-  std::vector<std::string> pieces = {"Turn to 12.", "S-KILL 5 STA-MINA 4", "", "   ", "@@", "caf\xE9",
-                                     "\xAB  hi", "same line", "same line", "12", "x  y\t\tz"};
-  for (std::uint64_t seed = 1; seed <= 16; ++seed) {
-    if (seed == 9) pieces.push_back("a<>b");
+  s.replacements = {{"@@", ""}, {"\xAB ", "\""}, {"e'", "\xE9"}};
+  const std::vector<std::string> pieces = {"Turn to 12.", "S-KILL 5 STA-MINA 4", "", "", "   ", "@@", "caf\xE9",
+                                           "\xAB  hi", "same line", "same line", "12", "x  y\t\tz", "\xC6ther e'"};
+  for (std::uint64_t seed = 1; seed <= 24; ++seed) {
+    s.removeAccents = seed % 3 == 0;
+    s.decomposeLigatures = seed % 4 == 0;
+    s.tabsToSpaces = seed % 2 == 0;
+    s.maxEmptyLines = static_cast<std::int32_t>(seed % 3);
     std::string text;
     std::uint64_t state = seed * 0x9E3779B97F4A7C15ull;
-    for (int line = 0; line < 3000; ++line) {
+    for (int line = 0; line < 800; ++line) {
       state = state * 6364136223846793005ull + 1442695040888963407ull;
       text += pieces[(state >> 33) % pieces.size()];
       if ((state >> 20) % 7 == 0) text += " " + std::to_string(line);
+      if ((state >> 24) % 97 == 0) text += std::string(70, '\n');  // more than any look-ahead
       text += (state >> 40) % 5 == 0 ? "\r\n" : "\n";
     }
-    const std::string normalised = NormaliseText(FoldCharacters(text, true, false), s);
-    const std::vector<std::size_t> oneWalk = NormalisedLineOrigins(text, normalised, s, true, SIZE_MAX).InputLines();
-    EXPECT_EQ(NormalisedLineOrigins(text, normalised, s, true, 0).InputLines(), oneWalk) << seed;
+    if (seed % 5 == 0) text = std::string(100, '\n') + text;
+    const std::string folded = FoldCharacters(text, s.removeAccents, s.decomposeLigatures);
+    const std::string normalised = NormaliseText(folded, s);
+    EXPECT_EQ(KeptOrigins(folded, s), reference::NormalisedLineOrigins(text, normalised, s, true)) << seed;
   }
 }
 

@@ -294,7 +294,7 @@ TEST(Job, TapsSeeEachStageOnceAndMayEndTheJobBeforeItWrites) {
     TestFolder folder;
     std::vector<std::string> seen;
     StageTaps taps;
-    taps.normalised = [&](std::string text) { seen.push_back("normalised:" + text); };
+    taps.normalised = [&](std::string text, LineMap) { seen.push_back("normalised:" + text); };
     taps.beforeFights = [&](const std::string& text) { seen.push_back("lucky:" + text); };
     taps.afterFights = [&](const std::string& text) { seen.push_back("marked:" + text); };
     taps.paragraphs = [&](const std::string& text, const NumberLineIndex& lines, const ParagraphTable& table) {

@@ -511,7 +511,9 @@ TEST_P(StartupTest, ChecksTheLanguageFileAndTheSettingsFolder) {
   EXPECT_EQ(box.icon, QMessageBox::Critical);
   EXPECT_TRUE(box.text.startsWith(c.message)) << qPrintable(box.text);
   EXPECT_FALSE(window->isVisible());
-  if (!c.unwritableSettings) EXPECT_TRUE(FileExists(Settings() + "talewright.cfg"));  // destroyed as usual
+  if (!c.unwritableSettings) {
+    EXPECT_TRUE(FileExists(Settings() + "talewright.cfg"));  // destroyed as usual
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
