@@ -77,7 +77,7 @@ std::size_t LineMap::NextInputAfter(std::size_t inputLine) const {
 LineMap ComposeLineMaps(const LineMap& first, const LineMap& second) {
   LineMap composed;
   if (first.empty()) {
-    composed.AppendRun(0, second.size());
+    for (std::size_t k = 0; k < second.size(); ++k) composed.Append(0);
     return composed;
   }
   const std::vector<LineMap::Step>& outer = second.steps_;

@@ -62,5 +62,31 @@ TEST(LineMap, GivesBackEveryLineItWasGiven) {
   }
 }
 
+// Two maps one after the other give each line the first map's line of the
+// second map's line: maps that rise, that go back, that lead past the first
+// map's end, and an empty first map.
+TEST(LineMap, ComposedMapsFollowBoth) {
+  auto random = [](std::uint64_t seed, std::size_t count, std::size_t most) {
+    std::vector<std::size_t> lines;
+    for (std::size_t i = 0; i < count; ++i) {
+      seed = seed * 6364136223846793005u + 1442695040888963407u;
+      const std::size_t step = (seed >> 60) < 10 ? 1 : (seed >> 62);
+      std::size_t line = lines.empty() ? 0 : lines.back() + step;
+      if ((seed >> 20) % 50 == 0) line = (seed >> 30) % (most + 1);  // now and then anywhere
+      lines.push_back(std::min(line, most));
+    }
+    return lines;
+  };
+  for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+    const std::vector<std::size_t> first = random(seed, seed % 7 == 0 ? 0 : 300, 1000);
+    const std::vector<std::size_t> second = random(seed * 31, 400, seed % 3 == 0 ? 350 : 290);
+    std::vector<std::size_t> both;
+    for (std::size_t middle : second) {
+      both.push_back(first.empty() ? 0 : first[std::min(middle, first.size() - 1)]);
+    }
+    EXPECT_EQ(ComposeLineMaps(LineMap(first), LineMap(second)).InputLines(), both) << seed;
+  }
+}
+
 }  // namespace
 }  // namespace tw
