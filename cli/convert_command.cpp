@@ -179,7 +179,8 @@ void AddBookOptions(CLI::App& c, BookOptions& o) {
   c.add_option("RAW", o.rawPath, "The raw gamebook, a UTF-8 text file")->required();
   c.add_option("--code", o.code, "Book code, the base name of the output files")->capture_default_str();
   c.add_option("--title", o.title, "Long title shown on the title screen")->capture_default_str();
-  auto* language = c.add_option("--language", o.language, "Language code XX: the file talewright_XX.ini beside the program")
+  auto* language = c.add_option("--language", o.language,
+                                "Language code XX: the user's copy of talewright_XX.ini, else the one beside the program")
                        ->capture_default_str();
   c.add_option("--language-file", o.languageFile, "A language file to use instead of --language")->excludes(language);
   c.add_option("--skill", o.skill, "The SKILL word (overrides the language file)");
