@@ -350,29 +350,29 @@ void GridAction(EditableGrid& grid, GridActionKind action) {
       CommitAndCloseCellEditor(grid);
       OpenLargeEditor(grid);
       return;
-    case GridActionKind::InsertRow:
+    case GridActionKind::InsertRow: {
       CommitAndCloseCellEditor(grid);
-      if (rows == 0) r = 1;
+      const RowInsertion insertion = PlanRowInsertion(r, rows);
+      r = insertion.row;
       if (!Allowed(grid, GridEvent::QueryRowChange, r, 0)) return;
-      // Position 0 names no row: nothing is inserted before a cell has been current.
-      if (r >= 1 && r <= rows + 1) {
+      if (insertion.inserts) {
         list->insertRow(r - 1);
         Send(grid, GridEvent::RowInserted, r, 0);
       }
       c = 1;
       if (!Allowed(grid, GridEvent::QueryMove, r, 1)) return;
       break;
-    case GridActionKind::DeleteRow:
+    }
+    case GridActionKind::DeleteRow: {
       if (rows == 0) return;
       CloseCellEditor(grid);
       if (!Allowed(grid, GridEvent::QueryRowChange, r, 0)) return;
-      if (r >= 1 && r <= rows) {
-        list->removeRow(r - 1);
-        --rows;
-      }
-      if (r > rows) r = rows;
+      const RowDeletion deletion = PlanRowDeletion(r, rows);
+      if (deletion.deletes) list->removeRow(r - 1);
+      r = deletion.rowAfter;
       if (r == 0) return;
       break;
+    }
     default:  // a move, made above
       break;
   }

@@ -28,5 +28,36 @@ TEST(GridMoves, StayWithinTheGridWithoutWrapping) {
   }
 }
 
+// The rows InsertRow and DeleteRow act on, as both windows' grids take them.
+TEST(GridMoves, RowsInsertedAndDeleted) {
+  struct Insertion {
+    int current, rows;
+    RowInsertion plan;
+  };
+  const Insertion insertions[] = {
+      {3, 10, {3, true}}, {0, 0, {1, true}}, {5, 0, {1, true}},
+      {0, 4, {0, false}},  // no cell has been current
+      {11, 10, {11, true}}, {12, 10, {12, false}},
+  };
+  for (const Insertion& c : insertions) {
+    const RowInsertion plan = PlanRowInsertion(c.current, c.rows);
+    EXPECT_EQ(plan.row, c.plan.row) << c.current << " of " << c.rows;
+    EXPECT_EQ(plan.inserts, c.plan.inserts) << c.current << " of " << c.rows;
+  }
+  struct Deletion {
+    int current, rows;
+    RowDeletion plan;
+  };
+  const Deletion deletions[] = {
+      {3, 10, {true, 3}}, {10, 10, {true, 9}}, {1, 1, {true, 0}},
+      {0, 4, {false, 0}}, {7, 4, {false, 4}},  // none current, or past the last row
+  };
+  for (const Deletion& c : deletions) {
+    const RowDeletion plan = PlanRowDeletion(c.current, c.rows);
+    EXPECT_EQ(plan.deletes, c.plan.deletes) << c.current << " of " << c.rows;
+    EXPECT_EQ(plan.rowAfter, c.plan.rowAfter) << c.current << " of " << c.rows;
+  }
+}
+
 }  // namespace
 }  // namespace tw

@@ -37,4 +37,15 @@ std::optional<GridCell> MoveTarget(GridActionKind action, GridCell current, int 
   }
 }
 
+RowInsertion PlanRowInsertion(int currentRow, int rows) {
+  const int row = rows == 0 ? 1 : currentRow;
+  return {row, row >= 1 && row <= rows + 1};
+}
+
+RowDeletion PlanRowDeletion(int currentRow, int rows) {
+  const bool deletes = currentRow >= 1 && currentRow <= rows;
+  const int left = deletes ? rows - 1 : rows;
+  return {deletes, std::min(currentRow, left)};
+}
+
 }  // namespace tw

@@ -22,4 +22,22 @@ struct GridCell {
 // (Cancel, LargeEditor, InsertRow, DeleteRow).
 std::optional<GridCell> MoveTarget(GridActionKind action, GridCell current, int rows, int columns, int page);
 
+// InsertRow from the current row of a grid of `rows` rows: the row it asks
+// to change and then moves to (the first in an empty grid), and whether a
+// row is inserted there, before the current one (row 0 names no row, so
+// nothing is inserted before a cell has been current).
+struct RowInsertion {
+  int row = 0;
+  bool inserts = false;
+};
+RowInsertion PlanRowInsertion(int currentRow, int rows);
+
+// DeleteRow: whether the current row is deleted, and the row the move goes
+// to afterwards, the last one when it was the last (0: none, the action ends).
+struct RowDeletion {
+  bool deletes = false;
+  int rowAfter = 0;
+};
+RowDeletion PlanRowDeletion(int currentRow, int rows);
+
 }  // namespace tw

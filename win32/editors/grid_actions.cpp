@@ -34,10 +34,10 @@ void GridAction(EditableGrid& grid, GridActionKind action) {
       return;
     case GridActionKind::InsertRow: {
       CommitAndCloseCellEditor(grid);
-      if (rows == 0) r = 1;
+      const RowInsertion insertion = PlanRowInsertion(r, rows);
+      r = insertion.row;
       if (!GridAllows(grid, GRID_QUERY_ROW_CHANGE, r, 0)) return;
-      // Position 0 names no row: nothing is inserted before a cell has been current.
-      if (r >= 1 && r <= rows + 1) {
+      if (insertion.inserts) {
         LVITEMW item{};
         item.mask = LVIF_TEXT;
         item.iItem = r - 1;
@@ -49,17 +49,16 @@ void GridAction(EditableGrid& grid, GridActionKind action) {
       if (!GridAllows(grid, GRID_QUERY_MOVE, r, 1)) return;
       break;
     }
-    case GridActionKind::DeleteRow:
+    case GridActionKind::DeleteRow: {
       if (rows == 0) return;
       CloseCellEditor(grid);  // a text being typed is dropped
       if (!GridAllows(grid, GRID_QUERY_ROW_CHANGE, r, 0)) return;
-      if (r >= 1 && r <= rows) {
-        SendMessageW(list, LVM_DELETEITEM, static_cast<WPARAM>(r - 1), 0);
-        --rows;
-      }
-      if (r > rows) r = rows;
+      const RowDeletion deletion = PlanRowDeletion(r, rows);
+      if (deletion.deletes) SendMessageW(list, LVM_DELETEITEM, static_cast<WPARAM>(r - 1), 0);
+      r = deletion.rowAfter;
       if (r == 0) return;
       break;
+    }
     default:  // the moves, worked out above
       break;
   }
