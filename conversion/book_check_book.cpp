@@ -81,14 +81,10 @@ StageTaps BookReadingTaps(const ConversionSettings& s, BookReading& state, const
     book.normLines = IndexLines(book.normalised);
     book.normToRaw = std::move(origins);
   };
-  taps.beforeFights = [&s, &state](const std::string& lucky) {
-    state.fightHeaders = FindFightHeaders(lucky, s.skillWord, s.staminaWord);
-  };
-  taps.afterFights = [&state, &book](const std::string& marked) {
+  taps.afterFights = [&book](const std::string& marked, LineMap origins) {
     book.markedSize = marked.size();
     book.markedLines = IndexLines(marked);
-    book.markedToNorm = FightLineOrigins(state.fightHeaders, marked);
-    state.fightHeaders = {};
+    book.markedToNorm = std::move(origins);
   };
   taps.paragraphs = [&state, &book, read](const std::string& formatted, const NumberLineIndex& numberLines,
                                            const ParagraphTable& table) {

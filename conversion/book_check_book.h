@@ -81,7 +81,6 @@ StageTaps BookReadingTaps(const ConversionSettings& settings, BookReading& state
 
 struct BookReading {
   CheckedBook book;
-  FightHeaders fightHeaders;  // of the text before the fight marks
 };
 
 // The raw line of a normalised line, or of an offset of the marked (and

@@ -113,9 +113,11 @@ bool MarkAndFormat(Job& job, const ConversionSettings& s, std::string& text, std
   InsertLuckMarksInPlace(text, s.luckPhrase);
 
   if (!job.Enter(ConversionStage::FightMarks, "Insert Fight marks...", pause)) return false;
-  if (taps.beforeFights) taps.beforeFights(text);
-  InsertFightMarksInPlace(text, s.skillWord, s.staminaWord);
-  if (taps.afterFights) taps.afterFights(text);
+  // The goto and luck marks keep every line where it was, so the fight
+  // stage's map leads back to the normalised lines.
+  LineMap fightOrigins;
+  InsertFightMarksInPlace(text, s.skillWord, s.staminaWord, taps.afterFights ? &fightOrigins : nullptr);
+  if (taps.afterFights) taps.afterFights(text, std::move(fightOrigins));
 
   if (!job.Enter(ConversionStage::Formatting, "Format to fit Gamebuino screen...", pause)) return false;
   ProgressReporter progress = job.Progress();

@@ -68,8 +68,8 @@ struct ConversionSink {
 struct StageTaps {
   // Handed over once the goto marks are made, with the raw line of each of its lines.
   std::function<void(std::string normalised, LineMap origins)> normalised;
-  std::function<void(const std::string& lucky)> beforeFights;    // with its goto and luck marks
-  std::function<void(const std::string& marked)> afterFights;    // with the fight lines
+  // With the fight lines, and the line of the normalised text each of its lines came from.
+  std::function<void(const std::string& marked, LineMap origins)> afterFights;
   // The formatted text with its number lines and paragraphs (positions of
   // stage 7).  False ends the job there: it writes nothing more, and its
   // results say `stopped`.

@@ -74,15 +74,57 @@ void AppendTableRow(std::string_view row, const FightWords& words, std::string& 
   AppendFightLine(out, {TrimTrailingBlanks(name), skill, stamina}, words.initials);
 }
 
+// The line map of the stage, as the header lines are found: the lines from
+// one header on up to the next are all kept, the rows of a table one line
+// each.  Lines are counted only where the text is still as it was: from the
+// reading place on.
+class KeptLines {
+ public:
+  KeptLines(LineMap* origins, std::size_t headerLines) : origins_(origins), headerLines_(headerLines) {}
+
+  // A header line starts at `at`.
+  void HeaderAt(std::string_view text, std::size_t at) {
+    if (origins_ == nullptr) return;
+    ReadTo(text, at);
+    origins_->AppendRun(kept_, line_ - kept_);
+    kept_ = line_ + headerLines_;
+  }
+
+  // The text up to `to` is read: the splicer may write there from now on.
+  void ReadTo(std::string_view text, std::size_t to) {
+    if (origins_ == nullptr) return;
+    line_ += CountByte(text.substr(reading_, to - reading_), '\n');
+    reading_ = to;
+  }
+
+  // The lines after the last header.
+  void Finish(std::string_view text) {
+    if (origins_ == nullptr) return;
+    const bool unended = text.size() > reading_ && text.back() != '\n';
+    ReadTo(text, text.size());
+    origins_->AppendRun(kept_, line_ + (unended ? 1 : 0) - kept_);
+  }
+
+ private:
+  LineMap* origins_;
+  std::size_t headerLines_;  // the lines one header takes
+  std::size_t reading_ = 0;  // the LFs before it are counted
+  std::size_t line_ = 0;     // the line of text[reading_]
+  std::size_t kept_ = 0;     // the first line not yet appended
+};
+
 }  // namespace
 
-void MarkEnemyTables(std::string& text, const FightWords& words) {
-  const CaseBlindPattern header = PrepareUpperFind("\n" + words.skill + " " + words.stamina + "\n");
+void MarkEnemyTables(std::string& text, const FightWords& words, LineMap* origins) {
+  const std::string headerLine = words.skill + " " + words.stamina;
+  const CaseBlindPattern header = PrepareUpperFind("\n" + headerLine + "\n");
   const std::string_view view = text;  // read only where the splicer has not written
   InPlaceSplicer splicer(text);
+  KeptLines kept(origins, 1 + CountByte(headerLine, '\n'));
   std::string rows, single, name;
   std::size_t g = FindCaseBlind(view, header);
   while (g != kNotFound) {
+    kept.HeaderAt(view, g + 1);
     // The header line goes; the rows from r on are rewritten up to the one
     // that ends the table, which stays, as does the text's last line when no
     // LF ends it.
@@ -95,9 +137,11 @@ void MarkEnemyTables(std::string& text, const FightWords& words) {
       rows.push_back('\n');
       r = lf + 1;
     }
+    kept.ReadTo(view, r);
     splicer.Replace(g + 1, r, rows);
     g = FindCaseBlind(view, header, r);
   }
+  kept.Finish(view);
   splicer.Finish();
 }
 

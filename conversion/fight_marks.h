@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 #include "conversion/fight_line.h"
 #include "conversion/line_map.h"
@@ -20,28 +18,15 @@ std::string InsertFightMarks(std::string_view text, std::string_view skillWord, 
 
 // InsertFightMarks done on `text` itself, giving the same bytes: the text is
 // rewritten in its own buffer, and only copied from the first new line that
-// is longer than what it replaces (a long enemy table) on.
-void InsertFightMarksInPlace(std::string& text, std::string_view skillWord, std::string_view staminaWord);
+// is longer than what it replaces (a long enemy table) on.  With `origins`,
+// it is set to the 0-based line of `text` that each line of the result came
+// from (lines split at LF): a table's header line is the only line the stage
+// drops; the others are kept or rewritten in place.
+void InsertFightMarksInPlace(std::string& text, std::string_view skillWord, std::string_view staminaWord,
+                             LineMap* origins = nullptr);
 
 // "Inserted N Fight marks in paragraphs 12, 45(x3), 67": each "^" belongs to
 // the last paragraph found at or before it (positions of stage 7).
 std::string FightLogLine(std::string_view text, const ParagraphTable& table, std::int64_t fightCount);
-
-// For each line of `marked` = InsertFightMarks(text, ...), the 0-based line
-// of `text` it came from: the header line of an enemy table is the only
-// line the stage drops; the others are kept or rewritten in place.
-LineMap FightLineOrigins(std::string_view text, std::string_view marked, std::string_view skillWord,
-                         std::string_view staminaWord);
-
-// All that the line map needs of the text before the stage, for a caller
-// that does not keep that text: its line count and its header lines.
-struct FightHeaders {
-  std::size_t lineCount = 0;
-  std::vector<std::pair<std::size_t, std::string>> lines;  // (0-based line, the line as written), in order
-};
-FightHeaders FindFightHeaders(std::string_view text, std::string_view skillWord, std::string_view staminaWord);
-
-// FightLineOrigins from the headers of the text before the stage.
-LineMap FightLineOrigins(const FightHeaders& before, std::string_view marked);
 
 }  // namespace tw

@@ -5,16 +5,11 @@
 #include "conversion/normalise_replacements.h"
 #include "conversion/normalise_run_filters.h"
 #include "conversion/normaliser.h"
+#include "text/line_index.h"
 #include "text/text.h"
 
 namespace tw {
 namespace {
-
-// Lines as LineIndex counts them: a line after a closing LF only when it
-// holds a byte.
-std::size_t LineCount(std::string_view text) {
-  return CountByte(text, '\n') + (!text.empty() && text.back() != '\n' ? 1 : 0);
-}
 
 // No LF at the start, exactly one at the end.  With `origins`, a map of the
 // text's lines before, the lines are followed in it.
@@ -44,7 +39,7 @@ Normaliser::Normaliser(const ConversionSettings& settings)
 void Normaliser::Run(std::string& text, std::vector<std::string>* warnings, LineMap* origins) {
   if (origins != nullptr) {
     *origins = LineMap();
-    origins->AppendRun(0, LineCount(text));
+    origins->AppendRun(0, CountLines(text));
   }
   // Tabs become blanks before the frame or after it alike: neither is an LF.
   PlainLineBreaks(text, settings_.tabsToSpaces);

@@ -26,6 +26,7 @@ constexpr WordPair kWordPairs[] = {
     {"SKILL", "STAMINA"}, {"HABILETE", "ENDURANCE"}, {"S", "T"},          {"skill", "stamina"},
     {"Force", "Fortune"}, {"AB", "ABC"},             {"ABC", "AB"},       {"\xE9lan", "\xC9nergie"},
     {"\xFFSKILL", "\x9FSTAMINA"}, {"HAB ILE", "END"}, {"A:", "B"},         {"X", "X"},
+    {"SK\nILL", "END"},  // a header of two lines
 };
 
 class TextMaker {
@@ -118,6 +119,7 @@ class TextMaker {
   std::string skill_, stamina_;
 };
 
+// The bytes, and the line each line of them came from.
 TEST(FightMarksDifferential, GivesTheBytesOfThePlainStage) {
   unsigned seed = 1;
   for (const WordPair& words : kWordPairs) {
@@ -125,12 +127,15 @@ TEST(FightMarksDifferential, GivesTheBytesOfThePlainStage) {
     for (int round = 0; round < 1500; ++round, ++seed) {
       TextMaker maker(seed, words);
       const std::string text = maker.Text();
-      const std::string want = reference::InsertFightMarks(text, words.skill, words.stamina);
+      std::vector<std::size_t> wantOrigins;
+      const std::string want = reference::InsertFightMarks(text, words.skill, words.stamina, &wantOrigins);
       ASSERT_EQ(InsertFightMarks(text, words.skill, words.stamina), want)
           << words.skill << "/" << words.stamina << " seed " << seed << ": " << testing::PrintToString(text);
       std::string inPlace = text;
-      InsertFightMarksInPlace(inPlace, words.skill, words.stamina);
+      LineMap origins;
+      InsertFightMarksInPlace(inPlace, words.skill, words.stamina, &origins);
       ASSERT_EQ(inPlace, want) << words.skill << "/" << words.stamina << " seed " << seed;
+      ASSERT_EQ(origins.InputLines(), wantOrigins) << words.skill << "/" << words.stamina << " seed " << seed;
       fights += static_cast<int>(CountByte(want, '^') - CountByte(text, '^'));
     }
     // The texts hold fights for every pair, so the comparison is not only

@@ -94,46 +94,14 @@ TEST(LineOrigins, PairsThatBreakOrJoinLines) {
 }
 
 TEST(LineOrigins, FightStageDropsOnlyTableHeaders) {
-  // The second header, in small letters, has no rows: "end" is an ordinary line.
-  const std::string text = "Intro\nSKILL STAMINA\nFirst RAT 5 4\nSecond RAT 5 5\n\nORC SKILL 7 STAMINA 8\nskill stamina\nend\n";
-  const std::string marked = InsertFightMarks(text, "SKILL", "STAMINA");
-  ASSERT_EQ(marked, "Intro\n^First RAT s05/S04\n^Second RAT s05/S05\n\n^ORC s07/S08\nend\n");
-  EXPECT_EQ(FightLineOrigins(text, marked, "SKILL", "STAMINA").InputLines(), (std::vector<std::size_t>{0, 2, 3, 4, 5, 7}));
-}
-
-// The line map as it was first written, from the whole text before the
-// stage, to compare the map made from its header lines alone with.
-std::vector<std::size_t> PlainFightLineOrigins(const std::string& text, const std::string& marked,
-                                               const std::string& header) {
-  const std::vector<std::string_view> before = reference::SplitLines(text), after = reference::SplitLines(marked);
-  std::vector<std::size_t> origins;
-  std::size_t i = 0;
-  for (std::string_view line : after) {
-    while (i > 0 && i + 1 < before.size() && before[i] != line && UpperText(before[i]) == header) ++i;
-    origins.push_back(std::min(i, before.empty() ? 0 : before.size() - 1));
-    ++i;
-  }
-  return origins;
-}
-
-TEST(LineOrigins, FightMapFromTheHeadersAloneIsTheMapFromTheWholeText) {
-  const char* pieces[] = {"SKILL STAMINA\n", "skill Stamina\n", "RAT 5 4\n", "ORC\t7  8\n", "\n", "text\n",
-                          "SKILL STAMINA x\n", "GOBLIN SKILL 5 STAMINA 4\n", "turn to >2\n"};
-  std::uint64_t seed = 7;
-  for (int round = 0; round < 3000; ++round) {
-    std::string text;
-    seed = seed * 6364136223846793005u + 1442695040888963407u;
-    const int count = static_cast<int>((seed >> 33) % 12);
-    for (int k = 0; k < count; ++k) {
-      seed = seed * 6364136223846793005u + 1442695040888963407u;
-      text += pieces[(seed >> 33) % std::size(pieces)];
-    }
-    if (round % 5 == 0 && !text.empty()) text.pop_back();  // no LF at the end
-    const std::string marked = InsertFightMarks(text, "SKILL", "STAMINA");
-    ASSERT_EQ(FightLineOrigins(FindFightHeaders(text, "SKILL", "STAMINA"), marked).InputLines(),
-              PlainFightLineOrigins(text, marked, "SKILL STAMINA"))
-        << text;
-  }
+  // The second header, in small letters, has no rows: "end" is an ordinary
+  // line.  The third stands under the second as a row of its table.
+  std::string text = "Intro\nSKILL STAMINA\nFirst RAT 5 4\nSecond RAT 5 5\n\nORC SKILL 7 STAMINA 8\nskill stamina\nend\n";
+  text += "\nSKILL STAMINA\nSKILL STAMINA\nBAT 1 1\n";
+  LineMap origins;
+  InsertFightMarksInPlace(text, "SKILL", "STAMINA", &origins);
+  ASSERT_EQ(text, "Intro\n^First RAT s05/S04\n^Second RAT s05/S05\n\n^ORC s07/S08\nend\n\nSKILL STAMINA\n^BAT s01/S01\n");
+  EXPECT_EQ(origins.InputLines(), (std::vector<std::size_t>{0, 2, 3, 4, 5, 7, 8, 10, 11}));
 }
 
 TEST(LineOrigins, PictureNames) {

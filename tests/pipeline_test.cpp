@@ -295,8 +295,7 @@ TEST(Job, TapsSeeEachStageOnceAndMayEndTheJobBeforeItWrites) {
     std::vector<std::string> seen;
     StageTaps taps;
     taps.normalised = [&](std::string text, LineMap) { seen.push_back("normalised:" + text); };
-    taps.beforeFights = [&](const std::string& text) { seen.push_back("lucky:" + text); };
-    taps.afterFights = [&](const std::string& text) { seen.push_back("marked:" + text); };
+    taps.afterFights = [&](const std::string& text, LineMap) { seen.push_back("marked:" + text); };
     taps.paragraphs = [&](const std::string& text, const NumberLineIndex& lines, const ParagraphTable& table) {
       seen.push_back("formatted:" + text + NumberText(static_cast<std::int64_t>(NumberLineCount(lines))) +
                      NumberText(ParagraphCount(table)));
@@ -304,7 +303,6 @@ TEST(Job, TapsSeeEachStageOnceAndMayEndTheJobBeforeItWrites) {
     };
     ConversionResults r = ConvertBook(SmallBook(folder.path), {}, FixedTime(), taps);
     EXPECT_EQ(seen, (std::vector<std::string>{"normalised:Intro\n1\nRendez-vous au 2.\n2\nFin.\n",
-                                              "lucky:Intro\n1\nRendez-vous au >2.\n2\nFin.\n",
                                               "marked:Intro\n1\nRendez-vous au >2.\n2\nFin.\n",
                                               "formatted:Intro\n1\nRendez-vous au >2.\n2\nFin.\n\n22"}));
     EXPECT_EQ(r.stopped, end);

@@ -5,6 +5,7 @@
 #include <bit>
 
 #include "text/byte_bits.h"
+#include "text/text.h"
 
 namespace tw {
 namespace {
@@ -101,6 +102,10 @@ std::string_view LineIndex::operator[](std::size_t i) const {
 std::size_t LineIndex::LineOf(std::size_t offset) const {
   if (count == 0) return 0;
   return std::min(BreaksBefore(*this, std::min(offset, bytes)), count - 1);
+}
+
+std::size_t CountLines(std::string_view text) {
+  return CountByte(text, '\n') + (!text.empty() && text.back() != '\n' ? 1 : 0);
 }
 
 LineIndex IndexLines(std::string_view text) {

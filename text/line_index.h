@@ -20,6 +20,10 @@
 
 namespace tw {
 
+// The lines of `text` as a LineIndex counts them: an LF ends a line, and a
+// last line without one counts too.
+std::size_t CountLines(std::string_view text);
+
 struct LineIndex {
   // The lines are read from `text`, which may be replaced by a text whose
   // lines start at the same offsets (one that only turned other bytes into

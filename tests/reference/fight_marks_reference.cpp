@@ -1,9 +1,11 @@
 // The fight stage as it was first written, plain: each pass builds a new
 // text and searches copies in capitals.  Kept to compare the stage with.
 // The stage's rules have not changed since, so the code is as it was but
-// for its namespace and the order of the two helpers the header declared.
+// for its namespace, the order of the two helpers the header declared, and
+// the line map, read off the header lines the first pass drops.
 #include "tests/reference/fight_marks_reference.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -84,8 +86,9 @@ std::string TableRow(std::string_view raw, const FightWords& words) {
 }
 
 // Pass A: a header line "S T" and the rows under it, up to an empty line or
-// a paragraph number line.  The header line is dropped.
-std::string ReplaceEnemyTables(std::string_view text, const FightWords& words) {
+// a paragraph number line.  The header line is dropped, and its place goes
+// to `dropped`.
+std::string ReplaceEnemyTables(std::string_view text, const FightWords& words, std::vector<std::size_t>& dropped) {
   const std::string upper = UpperText(text);
   const std::string header = "\n" + words.skill + " " + words.stamina + "\n";
   std::string out;
@@ -103,6 +106,7 @@ std::string ReplaceEnemyTables(std::string_view text, const FightWords& words) {
       acc.push_back('\n');
       r = lf + 1;
     }
+    dropped.push_back(g + 1);
     out.append(text.substr(done, g + 1 - done));
     out.append(acc);
     done = r;
@@ -176,14 +180,40 @@ std::string ReplaceOneLineEnemies(std::string_view text, const FightWords& words
 
 }  // namespace
 
-std::string InsertFightMarks(std::string_view text, std::string_view skillWord, std::string_view staminaWord) {
-  if (skillWord.empty() || staminaWord.empty()) return std::string(text);
-  FightWords words{UpperText(skillWord), UpperText(staminaWord), SkillInitial(skillWord, staminaWord), '\0'};
-  words.staminaInitial = words.stamina[0];
-  std::string out = ReplaceEnemyTables(text, words);
-  // A word that spans lines never stands on one line.
-  if (words.skill.find('\n') == std::string::npos && words.stamina.find('\n') == std::string::npos) {
-    out = ReplaceOneLineEnemies(out, words);
+std::string InsertFightMarks(std::string_view text, std::string_view skillWord, std::string_view staminaWord,
+                             std::vector<std::size_t>* origins) {
+  // The lines of the text, each with the place it starts at.
+  std::vector<std::size_t> starts;
+  for (std::size_t at = 0; at < text.size();) {
+    starts.push_back(at);
+    const std::size_t lf = text.find('\n', at);
+    at = lf == std::string_view::npos ? text.size() : lf + 1;
+  }
+  std::vector<std::size_t> dropped;  // where the dropped header lines start
+  std::string out = std::string(text);
+  if (!skillWord.empty() && !staminaWord.empty()) {
+    FightWords words{UpperText(skillWord), UpperText(staminaWord), SkillInitial(skillWord, staminaWord), '\0'};
+    words.staminaInitial = words.stamina[0];
+    out = ReplaceEnemyTables(text, words, dropped);
+    // A word that spans lines never stands on one line.
+    if (words.skill.find('\n') == std::string::npos && words.stamina.find('\n') == std::string::npos) {
+      out = ReplaceOneLineEnemies(out, words);
+    }
+  }
+  if (origins != nullptr) {
+    // A header takes its own line and every line its words break into.
+    const std::size_t headerLines = 1 + static_cast<std::size_t>(std::count(skillWord.begin(), skillWord.end(), '\n') +
+                                                                 std::count(staminaWord.begin(), staminaWord.end(), '\n'));
+    origins->clear();
+    std::size_t d = 0;
+    for (std::size_t line = 0; line < starts.size(); ++line) {
+      if (d < dropped.size() && starts[line] == dropped[d]) {
+        line += headerLines - 1;
+        ++d;
+        continue;
+      }
+      origins->push_back(line);
+    }
   }
   return out;
 }
