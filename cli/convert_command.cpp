@@ -157,6 +157,11 @@ bool RequestFor(const BookOptions& o, ConversionRequest& request) {
     return Utf8ToWindows1252(*utf8);
   };
   if (!LanguageFileOf(o, request.languageFile)) return false;
+  // Made "?", such a character would be refused under a name the user never typed.
+  if (const std::u32string lost = CharactersWithoutWindows1252Form(Utf8ToWide(o.code)); !lost.empty()) {
+    Fail("--code holds the character " + WideToUtf8(lost.substr(0, 1)) + ", which a book file's name cannot hold");
+    return false;
+  }
   request.rawPath = o.rawPath;
   request.bookCode = Utf8ToWindows1252(o.code);
   request.longTitle = Utf8ToWindows1252(o.title);

@@ -302,6 +302,20 @@ ConversionResults RunJob(ConversionSettings settings, const ConversionSink& sink
 
 }  // namespace
 
+namespace {
+
+// Windows keeps these names for devices, whatever follows them after a
+// dot: "CON.LDV" would be written to the console and reported as written.
+bool IsDeviceName(std::string_view code) {
+  const std::string base = UpperText(code.substr(0, code.find('.')));
+  for (const char* device : {"CON", "PRN", "AUX", "NUL"}) {
+    if (base == device) return true;
+  }
+  return base.size() == 4 && (base.starts_with("COM") || base.starts_with("LPT")) && IsDigit(base[3]);
+}
+
+}  // namespace
+
 std::string BookCodeProblem(const std::string& bookCode) {
   if (bookCode.empty()) return "The book code is empty.";
   if (bookCode == "." || bookCode == "..") return "The book code \"" + bookCode + "\" cannot name a file.";
@@ -311,6 +325,12 @@ std::string BookCodeProblem(const std::string& bookCode) {
     if (std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos) {
       return std::string("The book code holds the character ") + c + ", which cannot stand in a file name.";
     }
+  }
+  if (bookCode.back() == '.' || bookCode.back() == ' ') {
+    return "The book code ends with a dot or a blank, which Windows drops from a file name.";
+  }
+  if (IsDeviceName(bookCode)) {
+    return "The book code \"" + bookCode + "\" is the name of a device on Windows and cannot name a file.";
   }
   return "";
 }

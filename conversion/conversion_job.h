@@ -87,7 +87,9 @@ struct JobOptions {
 };
 
 // Empty when the code can name files; otherwise why not.  Refused: empty,
-// "." or "..", or holding / \ : * ? " < > | or a control character.
+// "." or "..", holding / \ : * ? " < > | or a control character, ending with
+// a dot or a blank, or a Windows device name (CON, PRN, AUX, NUL, COM0 to
+// COM9, LPT0 to LPT9, in any case, alone or before a dot).
 std::string BookCodeProblem(const std::string& bookCode);
 
 // The folder the files go to: settings.outputFolder, else the folder of the

@@ -72,6 +72,8 @@ TEST(Cli, UsageErrorsAndUnreadableInputWriteNothing) {
       Convert({kSample, "--code", "", to, out.path}),
       Convert({kSample, "--code", "..", to, out.path}),
       Convert({kSample, "--code", "x?", to, out.path}),
+      Convert({kSample, "--code", "CON", to, out.path}),
+      Convert({kSample, "--code", "\xF0\x9F\x98\x80", to, out.path}),  // a character no book file name holds
       Convert({out.path + "missing.txt", to, out.path}),
       Convert({out.path, to, out.path}),  // a folder, not a text file
       Convert({kSample, "--language", "ZZ", to, out.path}),
@@ -88,6 +90,9 @@ TEST(Cli, UsageErrorsAndUnreadableInputWriteNothing) {
     EXPECT_FALSE(r.err.empty()) << Joined(command);
   }
   EXPECT_TRUE(out.Names().empty());
+  // The refusal names the character typed, not the "?" it would become.
+  const CommandResult emoji = RunProgram(Convert({kSample, "--code", "A\xF0\x9F\x98\x80", to, out.path}), out.path);
+  EXPECT_NE(emoji.err.find("character \xF0\x9F\x98\x80,"), std::string::npos) << emoji.err;
 }
 
 TEST(Cli, OutputThatCannotBeWrittenExitsOneAndNamesIt) {

@@ -314,7 +314,8 @@ TEST(Job, TapsSeeEachStageOnceAndMayEndTheJobBeforeItWrites) {
 
 TEST(Job, InvalidBookCodeIsRefusedBeforeAnythingIsWritten) {
   TestFolder folder;
-  for (const char* code : {"", ".", "..", "a/b", "a\\b", "x:y", "*", "q?", "\"", "<", ">", "|", "tab\t"}) {
+  for (const char* code : {"", ".", "..", "a/b", "a\\b", "x:y", "*", "q?", "\"", "<", ">", "|", "tab\t", "AB.", "AB ",
+                           "CON", "nul", "Aux.x", "COM0", "COM1", "lpt9", "PRN"}) {
     ConversionSettings s = SmallBook(folder.path);
     s.bookCode = code;
     Recorder rec;
@@ -324,6 +325,8 @@ TEST(Job, InvalidBookCodeIsRefusedBeforeAnythingIsWritten) {
     EXPECT_FALSE(rec.results.errors.empty());
   }
   EXPECT_TRUE(folder.Names().empty());
+  // Names that only look like devices are codes like any other.
+  for (const char* code : {"CONS", "COM10", "COMA", "LPT", "NULL1", "A.B", "DF01"}) EXPECT_EQ(BookCodeProblem(code), "") << code;
 }
 
 // The source and the book file go together: when one cannot be written, the
