@@ -126,7 +126,11 @@ void CheckLinks(const CheckedBook& book, FindingList& findings) {
   std::int64_t links = 0;
   const std::string_view text = book.formatted.substr(0, book.markedSize);
   const std::string nparText = NumberText(npar);
-  const std::string outOfRangeHint = "check the number, or the paragraphs after " + nparText;
+  // A book whose search found no paragraph has no range to name.
+  const std::string outOfRangeReason = npar > 0 ? ", but the paragraphs run from 1 to " + nparText
+                                                : ", but the book has no numbered paragraph";
+  const std::string outOfRangeHint = npar > 0 ? "check the number, or the paragraphs after " + nparText
+                                              : "write each paragraph's number alone on its line";
   // The links come in the order of the text, so their paragraphs are
   // followed forward rather than searched for.  Links of one line are
   // met in order: each is looked for in the raw line after the one before,
@@ -145,7 +149,7 @@ void CheckLinks(const CheckedBook& book, FindingList& findings) {
     if (!WantsFindingOn(book, findings, outOfRange ? outOfRangeCode : missingCode, rawLine)) return;
     Finding f = outOfRange
                     ? FindingAt(book, rawLine, digits, Severity::Error, code,
-                                Joined({"link to ", digits, ", but the paragraphs run from 1 to ", nparText}),
+                                Joined({"link to ", digits, outOfRangeReason}),
                                 outOfRangeHint, cursor)
                     : FindingAt(book, rawLine, digits, Severity::Error, code,
                                 Joined({"link to paragraph ", digits, ", which the book does not have"}),

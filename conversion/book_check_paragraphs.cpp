@@ -96,20 +96,28 @@ struct ParagraphFacts {
 
 // A line holding only a number right after a stat line: "SKILL:" then "7".
 // The words are in capitals.
-bool EndsLikeStatLine(std::string_view line, const std::string& skill, const std::string& stamina) {
+struct StatLineEnd {
+  bool stat = false;
+  const std::string* word = nullptr;  // the word whose score it lacks, when the line ends with one
+};
+
+StatLineEnd EndsLikeStatLine(std::string_view line, const std::string& skill, const std::string& stamina) {
   const std::string_view trimmed = TrimTrailingBlanks(line);
   // Only the end of a word or a ":" may end one: most lines are passed over by their last byte.
   const char last = trimmed.empty() ? '\0' : UpperByte(trimmed.back());
-  if (last != ':' && (skill.empty() || last != skill.back()) && (stamina.empty() || last != stamina.back())) return false;
+  if (last != ':' && (skill.empty() || last != skill.back()) && (stamina.empty() || last != stamina.back())) return {};
   const std::string upper = UpperText(trimmed);
-  auto endsWith = [&upper](const std::string& w) {
-    return !w.empty() && upper.size() >= w.size() && upper.compare(upper.size() - w.size(), w.size(), w) == 0;
+  auto endsWith = [&upper](const std::string& w, std::size_t colon) {
+    return !w.empty() && upper.size() >= w.size() + colon &&
+           upper.compare(upper.size() - w.size() - colon, w.size(), w) == 0;
   };
-  if (endsWith(skill) || endsWith(stamina)) return true;
-  if (upper.empty() || upper.back() != ':') return false;
+  const std::size_t colon = !upper.empty() && upper.back() == ':' ? 1 : 0;
+  if (endsWith(stamina, colon)) return {true, &stamina};
+  if (endsWith(skill, colon)) return {true, &skill};
+  if (colon == 0) return {};
   const bool namesStat = (!skill.empty() && upper.find(skill) != std::string::npos) ||
                          (!stamina.empty() && upper.find(stamina) != std::string::npos);
-  return namesStat || upper.size() <= 20;
+  return {namesStat || upper.size() <= 20, nullptr};
 }
 
 void SearchStopped(const ParagraphFacts& p, FindingList& findings) {
@@ -214,12 +222,16 @@ void StatLineNumbers(const ParagraphFacts& p, FindingList& findings) {
     const std::size_t normLine = places.NormLine(offset);
     if (normLine == 0) continue;
     const std::string_view before = normLine - 1 >= lines.Line() ? lines.On(normLine - 1) : book.normLines[normLine - 1];
-    if (!EndsLikeStatLine(before, skill, stamina)) continue;
+    const StatLineEnd end = EndsLikeStatLine(before, skill, stamina);
+    if (!end.stat) continue;
     const std::string digits = NumberText(n);
+    const std::string example = end.word != nullptr ? *end.word : stamina;
     findings.push_back(FindingAt(book, RawLineOfNorm(book, normLine), digits, Severity::Warning, "stat-line-number",
                                  "the line holding only " + digits + " was taken as paragraph " + digits +
                                      ", but it follows a line that ends like a score",
-                                 "put the score on the line of its word, as in \"STAMINA: " + digits + "\""));
+                                 example.empty() ? "put the score on the line of its word"
+                                                 : "put the score on the line of its word, as in " +
+                                                       Quote(example + ": " + digits)));
   }
 }
 

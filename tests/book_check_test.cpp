@@ -184,7 +184,7 @@ TEST(BookCheck, PositionsAreThoseOfTheRawFile) {
   EXPECT_EQ(f->line, 9);
   EXPECT_EQ(f->column, 17);
 
-  // More dropped lines in a row than the line map looks ahead at once.
+  // A long run of dropped lines.
   const std::string gap = "1\nturn to 2\n" + std::string(100, '\n') + "   \n\t\n2\nturn to 9\n";
   findings = Check(gap);
   f = FindCode(findings, "link-out-of-range");
@@ -193,9 +193,24 @@ TEST(BookCheck, PositionsAreThoseOfTheRawFile) {
   EXPECT_EQ(f->column, 9);
 }
 
-TEST(BookCheck, PositionsInABookLargeEnoughToMapItsLinesOnTwoThreads) {
-  // Every line changed by normalisation and too long to be one that recurs,
-  // each followed by a line that is dropped; faults in both halves.
+// Messages and hints speak of the book at hand.
+TEST(BookCheck, MessagesNameWhatTheBookHas) {
+  // The hint of a score taken as a paragraph names the word it belongs to.
+  std::vector<Finding> findings = Check("1\nturn to 2\n2\nORC SKILL\n3\nturn to 3\n3\nend\n");
+  const Finding* f = FindCode(findings, "stat-line-number");
+  ASSERT_NE(f, nullptr) << Codes(findings);
+  EXPECT_EQ(f->hint, "put the score on the line of its word, as in \"SKILL: 3\"");
+
+  // A book in which no paragraph was found has no range to name.
+  findings = Check("Intro: turn to 3.\n");
+  f = FindCode(findings, "link-out-of-range");
+  ASSERT_NE(f, nullptr) << Codes(findings);
+  EXPECT_EQ(f->message, "link to 3, but the book has no numbered paragraph");
+}
+
+TEST(BookCheck, PositionsInALargeBookOfChangedAndDroppedLines) {
+  // Every line changed by normalisation, each followed by a line that is
+  // dropped; faults in the middle and at the end.
   std::string book = "1\n";
   for (int k = 0; k < 10000; ++k) {
     book += "The  corridor  goes  on  and  on  into  the  dark  here " + std::to_string(k) + "\n\n";
