@@ -42,7 +42,7 @@ std::function<int()> AddPlaytestCommand(CLI::App& app) {
       ->capture_default_str();
   c->add_option("--seed", o->play.seed, "Seed of the dice: the same seed gives the same plays")->capture_default_str();
   c->add_option("--victory", o->play.victory, "The paragraph that wins (default: the book's last paragraph)")
-      ->check(CLI::PositiveNumber);
+      ->check(CLI::Range(std::int64_t{1}, std::int64_t{100'000'000}));
   c->add_option("--max-steps", o->play.maxSteps, "Paragraphs one play may visit; a longer play is caught in a loop")
       ->check(CLI::Range(std::int64_t{1}, std::int64_t{100'000'000}))
       ->capture_default_str();
