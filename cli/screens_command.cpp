@@ -1,8 +1,10 @@
 // talewright-cli screens: the book as the handheld's screens, one PNG per
 // screen and a contact sheet.  Converts in memory (or reads a book file) and
 // writes nothing but the pictures.
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <memory>
 
 #include "cli/commands.h"
@@ -65,6 +67,41 @@ std::string ScreenFileName(std::int64_t paragraph, std::size_t screen) {
   std::string number = NumberText(paragraph);
   if (number.size() < 3) number.insert(0, 3 - number.size(), '0');
   return "P" + number + "-" + NumberText(static_cast<std::int64_t>(screen + 1)) + ".png";
+}
+
+// The paragraph and the 0-based screen of a name that ScreenFileName gives;
+// false for any other name.
+bool ParseScreenFileName(const std::string& name, std::int64_t& paragraph, std::size_t& screen) {
+  const std::size_t dash = name.find('-');
+  if (name.empty() || name[0] != 'P' || dash == std::string::npos || !name.ends_with(".png")) return false;
+  auto number = [](std::string_view digits) {
+    const bool plain = !digits.empty() && digits.size() <= 9 && std::all_of(digits.begin(), digits.end(), IsDigit);
+    return plain ? NumberValue(digits) : 0;
+  };
+  paragraph = number(std::string_view(name).substr(1, dash - 1));
+  const std::int64_t oneBased = number(std::string_view(name).substr(dash + 1, name.size() - dash - 5));
+  if (oneBased < 1) return false;
+  screen = static_cast<std::size_t>(oneBased - 1);
+  return ScreenFileName(paragraph, screen) == name;
+}
+
+// The pictures of an earlier run that this one did not write again: screens
+// a paragraph no longer has and, when the whole book was drawn, those of
+// paragraphs it no longer has.  Other files are left alone.
+void RemoveEarlierScreens(const fs::path& folder, const std::vector<SheetRow>& rows, bool wholeBook) {
+  std::map<std::int64_t, std::size_t> drawn;  // paragraph -> its screens
+  for (const SheetRow& row : rows) drawn[row.paragraph] = row.screens.size();
+  std::error_code ec;
+  std::vector<fs::path> earlier;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
+    std::int64_t paragraph = 0;
+    std::size_t screen = 0;
+    if (!entry.is_regular_file(ec) || !ParseScreenFileName(PathText(entry.path().filename()), paragraph, screen)) continue;
+    const auto it = drawn.find(paragraph);
+    const bool stale = it != drawn.end() ? screen >= it->second : wholeBook;
+    if (stale) earlier.push_back(entry.path());
+  }
+  for (const fs::path& path : earlier) fs::remove(path, ec);
 }
 
 // The book file's bytes and the default folder of the pictures; false after saying why not.
@@ -149,6 +186,7 @@ int RunScreens(const ScreensOptions& o) {
   }
   write(base / "sheet.png", ContactSheet(rows, o.scale));
   if (!written) return kExitNotWritten;
+  RemoveEarlierScreens(base, rows, o.paragraphs.empty());
   std::cout << count << (count == 1 ? " screen" : " screens") << " of " << rows.size()
             << (rows.size() == 1 ? " paragraph" : " paragraphs") << " written to " << folder << "\n";
   return kExitOk;

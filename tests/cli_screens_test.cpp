@@ -64,6 +64,38 @@ TEST_F(CliScreens, WritesAPictureOfEachScreenAndASheetAndNoBookFile) {
   EXPECT_NE(r.out.find("8 screens of 2 paragraphs"), std::string::npos) << r.out;
 }
 
+// A second run into the same folder leaves no picture of the first that it
+// did not draw again; files of other names stay.
+TEST_F(CliScreens, ScreensOfAnEarlierRunThatNoLongerExistAreRemoved) {
+  TestFolder out;
+  const std::string folder = out.path + "s";
+  WriteFileAtomically(out.path + "long.txt", "1\n" + std::string(60 * 21, 'w') + "\n2\nEnd.\n3\nEnd.\n");
+  WriteFileAtomically(out.path + "short.txt", "1\nShort.\n2\nEnd.\n");
+  const Args options = {"--language", "EN", "-o", folder};
+  auto names = [&folder] {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) found.push_back(entry.path().filename().string());
+    std::sort(found.begin(), found.end());
+    return found;
+  };
+  auto run = [&](const Args& args) {
+    Args all = args;
+    all.insert(all.end(), options.begin(), options.end());
+    CommandResult r = RunProgram(Screens(all), out.path);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+  };
+  run({out.path + "long.txt"});
+  ASSERT_GT(names().size(), 5u);
+  WriteFileAtomically(folder + "/notes.txt", "mine");
+  WriteFileAtomically(folder + "/P001-x.png", "not one of ours");
+  run({out.path + "short.txt", "--paragraphs", "1"});  // paragraph 1 only: the others stay
+  EXPECT_EQ(names(), (std::vector<std::string>{"P000-1.png", "P001-1.png", "P001-x.png", "P002-1.png", "P003-1.png",
+                                               "notes.txt", "sheet.png"}));
+  run({out.path + "short.txt"});  // the whole book: paragraph 3 is gone
+  EXPECT_EQ(names(), (std::vector<std::string>{"P000-1.png", "P001-1.png", "P001-x.png", "P002-1.png", "notes.txt",
+                                               "sheet.png"}));
+}
+
 TEST_F(CliScreens, ReadsABookFileAsWell) {
   TestFolder out;
   CommandResult convert =
