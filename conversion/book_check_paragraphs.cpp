@@ -280,6 +280,8 @@ void GluedNumbers(const ParagraphFacts& p, FindingList& findings) {
       while (digits > 0 && IsDigit(line[digits - 1])) --digits;
       const std::size_t runLength = line.size() - digits;
       if (runLength == 0 || (digits == 0 && runLength == line.size())) continue;  // none, or a number line
+      // "§12" is the paragraph written oddly, a near miss, not a number glued to a line.
+      if (const std::optional<std::int64_t> n = NearMissNumber(line); n && p.IsMissing(*n)) continue;
       const char before = digits > 0 ? line[digits - 1] : ' ';
       for (std::size_t k = 1; k <= std::min<std::size_t>(runLength, 6); ++k) {
         auto it = wanted.find(std::string(line.substr(line.size() - k)));

@@ -130,6 +130,10 @@ TEST(BookCheck, GluedNumberStopsTheSearchAndBothAreReported) {
   const Finding* nearMiss = FindCode(findings, "paragraph-near-miss");
   ASSERT_NE(nearMiss, nullptr) << Codes(findings);
   EXPECT_EQ(nearMiss->line, 18);
+  // A near miss is that alone: "§2" is no number glued to a line.
+  const std::vector<Finding> section = Check("1\nturn to 2\n\xC2\xA7" "2\nturn to 3\n3\nend\n");
+  EXPECT_NE(FindCode(section, "paragraph-near-miss"), nullptr) << Codes(section);
+  EXPECT_EQ(FindCode(section, "paragraph-glued"), nullptr) << Codes(section);
 }
 
 // Each case: the luck phrase, the book's second line, and where the one
