@@ -1,10 +1,13 @@
 // Encoding checks: files that are no text, bytes that are no UTF-8, and
 // characters that the code page lacks.
+#include <algorithm>
+#include <bit>
 #include <map>
 
 #include "conversion/book_check_book.h"
 #include "conversion/one_line_text.h"
 #include "text/ascii_run.h"
+#include "text/byte_bits.h"
 #include "text/codepage.h"
 #include "text/text.h"
 
@@ -66,6 +69,39 @@ Finding At(Place place, Severity severity, std::string code, std::string message
   return f;
 }
 
+// Line breaks written as a CR alone (old Mac text) are none to the
+// conversion: the lines around each, or the whole book, become one.
+void CheckLoneCarriageReturns(std::string_view text, bool utf8, FindingList& findings) {
+  // A CR LF file has a CR on every line: they are looked at 64 at a time,
+  // each against the byte after it.
+  std::int64_t count = 0;
+  std::size_t firstAt = 0;
+  ByteBlocks crs(text, '\r');
+  std::size_t start = 0;
+  for (std::uint64_t bits = 0; crs.Next(start, bits);) {
+    const std::size_t after = start + 1;
+    const std::uint64_t lfAfter =
+        after < text.size() ? BitsOfByte(text.data() + after, std::min(ByteBlocks::kBlock, text.size() - after), '\n') : 0;
+    const std::uint64_t lone = bits & ~lfAfter;
+    if (lone == 0) continue;
+    if (count == 0) firstAt = start + static_cast<std::size_t>(std::countr_zero(lone));
+    count += std::popcount(lone);
+  }
+  if (count == 0) return;
+  const std::size_t lf = text.rfind('\n', firstAt);
+  const std::size_t lineStart = lf == std::string_view::npos ? 0 : lf + 1;
+  std::int64_t column = 1;
+  for (char c : text.substr(lineStart, firstAt - lineStart)) {
+    if (!utf8 || (static_cast<unsigned char>(c) & 0xC0) != 0x80) ++column;  // a character, not a byte of one
+  }
+  const Place first{static_cast<std::int64_t>(CountByte(text.substr(0, lineStart), '\n')) + 1, column};
+  findings.push_back(At(first, Severity::Warning, "line-break-cr",
+                        NumberText(count) + (count == 1 ? " line break is" : " line breaks are") +
+                            " a CR alone, which the conversion does not take for one: the lines on either side "
+                            "become one line; the first is here",
+                        "save the file with Windows (CR LF) or Unix (LF) line ends"));
+}
+
 }  // namespace
 
 bool IsNotText(const std::string& bytes, FindingList& findings) {
@@ -88,6 +124,10 @@ bool IsNotText(const std::string& bytes, FindingList& findings) {
 BetterReading CheckEncoding(const std::string& bytes, RawEncoding encoding, const HintTerms& terms,
                             FindingList& findings) {
   const bool utf16 = HasUtf16Bom(bytes);
+  if (!utf16) {
+    const bool asUtf8 = encoding != RawEncoding::Windows1252;
+    CheckLoneCarriageReturns(asUtf8 ? DropUtf8Bom(bytes) : std::string_view(bytes), asUtf8, findings);
+  }
   if (!utf16 && encoding == RawEncoding::Windows1252) {
     // Every byte is a character, but a UTF-8 file read so gets two or three
     // characters for each of its accented letters and signs.

@@ -88,6 +88,7 @@ TEST(BookCheck, ReportsEachFaultWhereItWasWritten) {
       {"luck-missed", "1\nTest-your Luck, then turn to 2\n2\nend\n", 2, 1, Severity::Warning},
       {"luck-missed", "1\nNow Testyour Luck and turn to 2\n2\nend\n", 2, 5, Severity::Warning},
       {"char-lost", "1\nturn to 2\xE2\x80\x89now\n2\nend\n", 2, 10, Severity::Warning},
+      {"line-break-cr", "1\nturn to 2\r\n\xC3\xA9t\xC3\xA9\rend\r\n2\nend\n", 3, 4, Severity::Warning},
       {"not-utf8", "1\nturn to 2 caf\xE9\n2\nend\n", 2, 14, Severity::Error},
       {"not-utf8", "1\nturn to 2 caf\xC3\xA9\n\nor \xE9\n2\nend\n", 4, 4, Severity::Error},
       {"not-text", "%PDF-1.4\n1\nturn to 2\n", 0, 0, Severity::Error},
@@ -195,6 +196,19 @@ TEST(BookCheck, PositionsAreThoseOfTheRawFile) {
   ASSERT_NE(f, nullptr) << Codes(findings);
   EXPECT_EQ(f->line, 106);
   EXPECT_EQ(f->column, 9);
+}
+
+// CRs are read 64 bytes at a time: a CR LF across two blocks is a line
+// break, a CR alone at a block's end or the file's end is not.
+TEST(BookCheck, LoneCrsAreCountedAcrossBlocks) {
+  const std::string book = std::string(63, 'a') + "\r\n" + std::string(62, 'b') + "\r" + "c\r\n1\nend\r";
+  const std::vector<Finding> findings = Check(book);
+  const Finding* f = FindCode(findings, "line-break-cr");
+  ASSERT_NE(f, nullptr) << Codes(findings);
+  EXPECT_EQ(f->message.substr(0, 13), "2 line breaks");
+  EXPECT_EQ(f->line, 2);
+  EXPECT_EQ(f->column, 63);
+  EXPECT_EQ(FindCode(Check("1\r\nend\r\n"), "line-break-cr"), nullptr);
 }
 
 // Messages and hints speak of the book at hand.
