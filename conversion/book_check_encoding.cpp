@@ -96,9 +96,9 @@ void CheckLoneCarriageReturns(std::string_view text, bool utf8, FindingList& fin
   }
   const Place first{static_cast<std::int64_t>(CountByte(text.substr(0, lineStart), '\n')) + 1, column};
   findings.push_back(At(first, Severity::Warning, "line-break-cr",
-                        NumberText(count) + (count == 1 ? " line break is" : " line breaks are") +
-                            " a CR alone, which the conversion does not take for one: the lines on either side "
-                            "become one line; the first is here",
+                        NumberText(count) + (count == 1 ? " CR stands" : " CRs stand") +
+                            " without an LF after it: the conversion takes no CR alone for a line break, so a "
+                            "line it ends runs on into the next; the first is here",
                         "save the file with Windows (CR LF) or Unix (LF) line ends"));
 }
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "conversion/book_check_book.h"
+#include "conversion/fight_enemy_tables.h"
+#include "conversion/fight_words.h"
 #include "conversion/marks.h"
 #include "text/text.h"
 
@@ -77,6 +79,27 @@ std::string NotAScore(std::string_view line, std::string_view upper, std::string
   return "";
 }
 
+// The rows of each enemy table that did not become fights because table
+// bars stand between their fields.  (Other rows that are no fights are
+// mostly the story going on where an empty line was dropped: they stay as
+// they are.)
+void CheckEnemyTableRows(const CheckedBook& book, const FightWords& words, const std::vector<bool>& fight,
+                         FindingList& findings) {
+  const CaseBlindPattern header = EnemyTableHeader(words);
+  const std::string_view text = book.normalised;
+  const LineIndex& lines = book.normLines;
+  for (std::size_t g = FindCaseBlind(text, header); g != kNotFound;) {
+    std::size_t row = lines.LineOf(g + 1) + 1;
+    for (; row < lines.size() && !EndsEnemyTable(lines[row]); ++row) {
+      if (fight[row] || lines[row].find('|') == std::string_view::npos) continue;
+      findings.push_back(FindingAt(book, RawLineOfNorm(book, row), "|", Severity::Warning, "fight-missed",
+                                   "this table row did not become a fight: table bars \"|\" stand between its fields",
+                                   "write the row as a name and two numbers, as in " + Quote("GOBLIN 5 4")));
+    }
+    g = row < lines.size() ? FindCaseBlind(text, header, lines.Start(row)) : kNotFound;
+  }
+}
+
 void CheckFights(const CheckedBook& book, FindingList& findings) {
   const ConversionSettings& s = *book.settings;
   if (s.skillWord.empty() || s.staminaWord.empty()) return;
@@ -87,6 +110,8 @@ void CheckFights(const CheckedBook& book, FindingList& findings) {
     const std::string_view line = markedLines.Next();
     if (!line.empty() && line[0] == kFightMark && book.markedToNorm[j] < fight.size()) fight[book.markedToNorm[j]] = true;
   }
+  CheckEnemyTableRows(book, MakeFightWords(s.skillWord, s.staminaWord), fight, findings);
+  const std::string headerLine = skill + " " + stamina;
   auto report = [&](std::size_t normLine, std::string_view needle, const std::string& reason) {
     findings.push_back(FindingAt(book, RawLineOfNorm(book, normLine), needle, Severity::Warning, "fight-missed",
                                  "this enemy did not become a fight: " + reason,
@@ -114,7 +139,20 @@ void CheckFights(const CheckedBook& book, FindingList& findings) {
       report(i, "|", "table bars \"|\" stand between the words and the scores");
       continue;
     }
-    if (WordWithScore(upper, stamina) == kNotFound) continue;
+    if (WordWithScore(upper, stamina) == kNotFound) {
+      // A header that the table pass does not take: blanks around it, or
+      // the book's first line.  The rows under it stay text.
+      const bool nearHeader = TrimBlanks(upper) == headerLine && (TrimBlanks(upper) != upper || i == 0);
+      if (nearHeader && i + 1 < lines.size() && ScoresOfEnemyRow(TrimBlanks(book.normLines[i + 1]))) {
+        findings.push_back(FindingAt(book, RawLineOfNorm(book, i), s.skillWord, Severity::Warning, "fight-missed",
+                                     "the enemies under this table header did not become fights: " +
+                                         std::string(i == 0 ? "the book's first line is not read as a header"
+                                                            : "blanks stand before or after the header"),
+                                     "write the header alone on its line, as " + Quote(headerLine) +
+                                         (i == 0 ? ", after a line of its own" : "")));
+      }
+      continue;
+    }
     if (hasSkill) {
       std::string odd = NotAScore(line, upper, skill, stamina);
       if (!odd.empty()) report(i, s.skillWord, "text between or after the scores is not a number: " + Quote(odd));

@@ -1,5 +1,6 @@
 #include "conversion/fight_enemy_tables.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "text/in_place_splicer.h"
@@ -7,14 +8,6 @@
 
 namespace tw {
 namespace {
-
-// A row of digits only, the empty one included, ends a table.
-bool EndsTable(std::string_view row) {
-  for (char c : row) {
-    if (!IsDigit(c)) return false;
-  }
-  return true;
-}
 
 // The row with its tabs made blanks and each run of blanks made one,
 // written into `buffer`, which only grows: a table may hold many rows.
@@ -50,20 +43,12 @@ void RemoveEach(std::string_view row, std::string_view cut, std::string& name) {
 // as a fight line, or as it is when it does not end with two positive
 // scores.  `name` is room for the enemy's name.
 void AppendTableRow(std::string_view row, const FightWords& words, std::string& name, std::string& out) {
-  // Three fields or more: the scores are the last two.  (A row whose only
-  // blank leads it has no blank before that one.)
-  const std::size_t last = row.rfind(' ');
-  const std::size_t before = last == kNotFound || last == 0 ? kNotFound : row.rfind(' ', last - 1);
-  if (before == kNotFound) {
+  const std::optional<EnemyRowScores> scores = ScoresOfEnemyRow(row);
+  if (!scores) {
     out.append(row);
     return;
   }
-  const std::int64_t skill = NumberValue(row.substr(before + 1, last - before - 1));
-  const std::int64_t stamina = NumberValue(row.substr(last + 1));
-  if (skill <= 0 || stamina <= 0) {
-    out.append(row);
-    return;
-  }
+  const auto [skill, stamina] = *scores;
   // The name is the row without "D E" as NumberText writes the scores,
   // wherever that stands: "GOBELIN 05 04" keeps its fields.
   char cut[48];  // two numbers of at most 20 characters and a blank
@@ -115,9 +100,29 @@ class KeptLines {
 
 }  // namespace
 
+CaseBlindPattern EnemyTableHeader(const FightWords& words) {
+  return PrepareUpperFind("\n" + words.skill + " " + words.stamina + "\n");
+}
+
+bool EndsEnemyTable(std::string_view row) {
+  return std::all_of(row.begin(), row.end(), IsDigit);
+}
+
+std::optional<EnemyRowScores> ScoresOfEnemyRow(std::string_view row) {
+  // Three fields or more: the scores are the last two.  (A row whose only
+  // blank leads it has no blank before that one.)
+  const std::size_t last = row.rfind(' ');
+  const std::size_t before = last == kNotFound || last == 0 ? kNotFound : row.rfind(' ', last - 1);
+  if (before == kNotFound) return std::nullopt;
+  const std::int64_t skill = NumberValue(row.substr(before + 1, last - before - 1));
+  const std::int64_t stamina = NumberValue(row.substr(last + 1));
+  if (skill <= 0 || stamina <= 0) return std::nullopt;
+  return EnemyRowScores{skill, stamina};
+}
+
 void MarkEnemyTables(std::string& text, const FightWords& words, LineMap* origins) {
   const std::string headerLine = words.skill + " " + words.stamina;
-  const CaseBlindPattern header = PrepareUpperFind("\n" + headerLine + "\n");
+  const CaseBlindPattern header = EnemyTableHeader(words);
   const std::string_view view = text;  // read only where the splicer has not written
   InPlaceSplicer splicer(text);
   KeptLines kept(origins, 1 + CountByte(headerLine, '\n'));
@@ -132,7 +137,7 @@ void MarkEnemyTables(std::string& text, const FightWords& words, LineMap* origin
     std::size_t r = g + header.find.size();
     for (std::size_t lf = view.find('\n', r); lf != kNotFound; lf = view.find('\n', r)) {
       const std::string_view row = view.substr(r, lf - r);
-      if (EndsTable(row)) break;
+      if (EndsEnemyTable(row)) break;
       AppendTableRow(SingleBlankRow(row, single), words, name, rows);
       rows.push_back('\n');
       r = lf + 1;

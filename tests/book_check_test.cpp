@@ -85,6 +85,10 @@ TEST(BookCheck, ReportsEachFaultWhereItWasWritten) {
       {"fight-missed", "1\nGOBLIN STRENGTH: 7 STAMINA: 7\nturn to 2\n2\nend\n", 2, 8, Severity::Warning},
       {"fight-missed", "1\n| SKILL | STAMINA |\n| Rat | 5 | 4 |\nturn to 2\n2\nend\n", 2, 1, Severity::Warning},
       {"fight-missed", "1\nTROLL SKILL 9\nSTAMINA 8\nturn to 2\n2\nend\n", 2, 7, Severity::Warning},
+      {"fight-missed", "1\nSKILL STAMINA\nORC 6 6\nORC | 5 | 4\n\nturn to 2\n2\nend\n", 4, 5, Severity::Warning},
+      {"fight-missed", "1\nSKILL STAMINA \nELF 5 5\n\nturn to 2\n2\nend\n", 2, 1, Severity::Warning},
+      {"fight-missed", "1\n  skill stamina\nELF 5 5\n\nturn to 2\n2\nend\n", 2, 3, Severity::Warning},
+      {"fight-missed", "SKILL STAMINA\nELF 5 5\n1\nturn to 2\n2\nend\n", 1, 1, Severity::Warning},
       {"luck-missed", "1\nTest-your Luck, then turn to 2\n2\nend\n", 2, 1, Severity::Warning},
       {"luck-missed", "1\nNow Testyour Luck and turn to 2\n2\nend\n", 2, 5, Severity::Warning},
       {"char-lost", "1\nturn to 2\xE2\x80\x89now\n2\nend\n", 2, 10, Severity::Warning},
@@ -205,7 +209,7 @@ TEST(BookCheck, LoneCrsAreCountedAcrossBlocks) {
   const std::vector<Finding> findings = Check(book);
   const Finding* f = FindCode(findings, "line-break-cr");
   ASSERT_NE(f, nullptr) << Codes(findings);
-  EXPECT_EQ(f->message.substr(0, 13), "2 line breaks");
+  EXPECT_EQ(f->message.substr(0, 10), "2 CRs stan");
   EXPECT_EQ(f->line, 2);
   EXPECT_EQ(f->column, 63);
   EXPECT_EQ(FindCode(Check("1\r\nend\r\n"), "line-break-cr"), nullptr);
