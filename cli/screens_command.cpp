@@ -35,7 +35,8 @@ struct Range {
   std::int64_t first, last;
 };
 
-// "N", "N-M", "N-" or "-M", separated by commas; false when a part is none of these.
+// "N", "N-M", "N-" or "-M", separated by commas; false when a part is none
+// of these or runs backwards ("5-3").
 bool ParseParagraphs(std::string_view text, std::int64_t npar, std::vector<Range>& ranges) {
   auto number = [](std::string_view digits, std::int64_t& value) {
     if (digits.empty() || digits.size() > 9) return false;
@@ -54,7 +55,8 @@ bool ParseParagraphs(std::string_view text, std::int64_t npar, std::vector<Range
       if (!number(part, range.first)) return false;
       range.last = range.first;
     } else if ((dash > 0 && !number(part.substr(0, dash), range.first)) ||
-               (dash + 1 < part.size() && !number(part.substr(dash + 1), range.last)) || part.size() == 1) {
+               (dash + 1 < part.size() && !number(part.substr(dash + 1), range.last)) || part.size() == 1 ||
+               (dash > 0 && dash + 1 < part.size() && range.first > range.last)) {
       return false;
     }
     ranges.push_back(range);
@@ -146,7 +148,7 @@ int RunScreens(const ScreensOptions& o) {
   if (o.paragraphs.empty()) {
     ranges.push_back({0, book.npar});
   } else if (!ParseParagraphs(o.paragraphs, book.npar, ranges)) {
-    return Fail("--paragraphs " + o.paragraphs + ": expected numbers and ranges such as 1-20,25");
+    return Fail("--paragraphs " + o.paragraphs + ": expected numbers and rising ranges such as 1-20,25");
   }
   std::vector<SheetRow> rows;
   std::vector<bool> chosen(static_cast<std::size_t>(book.npar + 1), false);

@@ -124,6 +124,7 @@ TEST_F(CliScreens, SaysWhatIsWrongAndWritesNothing) {
       {{"--book", out.path + "empty.LDV"}, "not a book file: the file is empty"},
       {{"--book", out.path + "none.LDV"}, "cannot be read"},
       {{kSample, "--language", "EN", "--paragraphs", "5-x"}, "--paragraphs 5-x"},
+      {{kSample, "--language", "EN", "--paragraphs", "5-3"}, "rising ranges"},
       {{kSample, "--language", "EN", "--paragraphs", "500-600"}, "has none of them"},
       {{kSample, "--language", "EN", "--scale", "0"}, "scale"},
   };
