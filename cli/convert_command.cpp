@@ -90,7 +90,13 @@ int RunConvert(const ConvertOptions& o) {
   job.previewPath = o.previewPath;
   job.strict = o.strict;
   job.limits.perCode = o.book.maxFindings;
-  if (!o.quiet) WarnOfLeftOutPairs(job.book);
+  if (!o.quiet) {
+    WarnOfLeftOutPairs(job.book);
+    if (const std::u32string lost = CharactersWithoutWindows1252Form(Utf8ToWide(o.book.title)); !lost.empty()) {
+      std::cerr << "talewright-cli: warning: --title holds the character " << WideToUtf8(lost.substr(0, 1))
+                << ", which the title screen cannot show: it becomes \"?\"\n";
+    }
+  }
 
   bool terminal = !o.quiet && ::isatty(STDERR_FILENO);
   BookJobResults r = RunBookJob(job, TerminalSink(terminal), options);

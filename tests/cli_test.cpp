@@ -460,6 +460,12 @@ TEST(Cli, LeftOutReplacementPairsAreNamedAsWarnings) {
   CommandResult quiet = RunIn(out, with("convert", {"--quiet"}));
   EXPECT_EQ(quiet.exitCode, 0);
   EXPECT_EQ(quiet.err, "");
+
+  // A title character that the title screen lacks is named too, also as a warning.
+  CommandResult titled = RunIn(out, with("convert", {"--title", "A \xE2\x86\x92 B"}));
+  EXPECT_EQ(titled.exitCode, 0);
+  EXPECT_NE(titled.err.find("warning: --title holds the character \xE2\x86\x92,"), std::string::npos) << titled.err;
+  EXPECT_EQ(RunIn(out, with("convert", {"--title", "A \xE2\x86\x92 B", "--quiet"})).err, "");
 }
 
 }  // namespace
