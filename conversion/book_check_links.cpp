@@ -111,6 +111,42 @@ void SplitAndHiddenLinks(const CheckedBook& book, FindingList& findings) {
   }
 }
 
+// Whether one of the delimiters, as written, ends at `end` of the text.
+bool DelimiterEndsAt(const CheckedBook& book, std::string_view text, std::size_t end) {
+  return std::any_of(book.delimiters.begin(), book.delimiters.end(), [&](const std::string& d) {
+    return !d.empty() && d.size() <= end && text.compare(end - d.size(), d.size(), d) == 0;
+  });
+}
+
+// A delimiter written in other letters, "Turn to 3" for "turn to", gives
+// no link: the goto marks look for the words exactly as they are given.
+void LinksInOtherLetters(const CheckedBook& book, FindingList& findings) {
+  const std::string_view text = book.normalised;
+  const FindingList::CodeHandle code = findings.Handle("link-not-detected", Severity::Warning);
+  for (const std::string& w : book.delimiters) {
+    if (w.empty() || UpperText(w) == LowerText(w)) continue;  // no letters, so no other letters
+    const CaseBlindPattern pattern = PrepareUpperFind(UpperText(w));
+    for (std::size_t at = FindCaseBlind(text, pattern); at != kNotFound; at = FindCaseBlind(text, pattern, at + 1)) {
+      const std::size_t end = at + w.size();
+      const std::size_t digit = end < text.size() && text[end] == ' ' ? end + 1 : end;
+      if (digit >= text.size() || !IsDigit(text[digit]) || (at > 0 && IsWordByte(text[at - 1]))) continue;
+      if (DelimiterEndsAt(book, text, end)) continue;  // a link after all
+      const std::size_t line = book.normLines.LineOf(at);
+      const std::size_t rawLine = RawLineOfNorm(book, line);
+      if (!WantsFindingOn(book, findings, code, rawLine)) continue;
+      std::size_t digitsEnd = digit;
+      while (digitsEnd < text.size() && IsDigit(text[digitsEnd])) ++digitsEnd;
+      const std::string_view written = text.substr(at, w.size());
+      findings.push_back(FindingAt(book, rawLine, written, Severity::Warning, "link-not-detected",
+                                   Quote(text.substr(at, digitsEnd - at)) + " is no link: the delimiter " + Quote(w) +
+                                       " is written in other letters",
+                                   "write " + Quote(w + " " + std::string(text.substr(digit, digitsEnd - digit))) +
+                                       ", or add " + Quote(written) + " to the delimiters",
+                                   NearRawOffset(at - book.normLines.Start(line))));
+    }
+  }
+}
+
 std::string LanguageOf(const ConversionSettings& s) {
   std::string base = BaseName(s.languageFile);
   std::size_t underscore = base.rfind('_');
@@ -173,6 +209,7 @@ void CheckLinks(const CheckedBook& book, FindingList& findings) {
     }
   });
   SplitAndHiddenLinks(book, findings);
+  LinksInOtherLetters(book, findings);
 
   if (links == 0) {
     if (npar >= 2) {

@@ -77,6 +77,7 @@ TEST(BookCheck, ReportsEachFaultWhereItWasWritten) {
       {"link-split", "Intro\n1\nyou turn to\n2\nend\n", 3, 10, Severity::Warning},
       {"link-not-detected", "1\nturn to **2**\n2\nend\n", 2, 6, Severity::Warning},
       {"link-not-detected", "1\nturn to paragraph 2\n2\nend\n", 2, 6, Severity::Warning},
+      {"link-not-detected", "1\nturn to 2 or GO TO 2\n2\nend\n", 2, 17, Severity::Warning},
       {"link-not-detected", "1\nGo to the door and turn to  **2**\n2\nend\n", 2, 25, Severity::Warning},
       {"no-links", "1\ngo 2\n2\nend\n", 0, 0, Severity::Error},
       {"unreachable", "1\nturn to 3\n2\nturn to 3\n3\nend\n", 3, 1, Severity::Note},
