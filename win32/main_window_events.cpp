@@ -108,6 +108,9 @@ void Initialise(MainWindow& w) {
 void ChooseRawGamebookFile(MainWindow& w) {
   const std::wstring path = ChooseRawGamebook(w.hwnd, w.env.currentFolder);
   if (path.empty()) return;
+  // RefreshWindow puts every setting back into its control: what the user
+  // typed since the settings were last taken would be lost.
+  CollectWindowSettings(w);
   w.prefs.input = Utf8FromWide(path);
   RefreshWindow(w);
   SetTooltip(Control(w, ID_INPUT_PATH), path);

@@ -186,6 +186,9 @@ void MainWindow::ReportStartupProblem(const QString& text) {
 void MainWindow::ChooseRawGamebook() {
   QString path = tw::ui::ChooseRawGamebook(this, FromPath(env_.currentFolder));
   if (path.isEmpty()) return;
+  // RefreshWindow puts every setting back into its control: what the user
+  // typed since the settings were last taken would be lost.
+  CollectWindowSettings();
   prefs_.input = ToPath(path);
   RefreshWindow();
   SetTooltip(inputPath, path);

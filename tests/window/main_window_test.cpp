@@ -191,6 +191,15 @@ TEST_F(WindowTest, ChoosingABookEnablesCreate) {
   // A long path makes the tooltip rich text, which wraps it.
   EXPECT_TRUE(Find<QLabel>("ID_INPUT_PATH")->toolTip().contains(FromPath(path).toHtmlEscaped()));
   EXPECT_EQ(window->CurrentPreferences().input, path);
+  // What was typed before a book is chosen stays as typed.
+  Find<QLineEdit>("ID_BOOK_CODE")->setText("ZZ99");
+  Find<QLineEdit>("ID_SKILL_WORD")->setText("SKILLX");
+  Find<QCheckBox>("ID_LIGATURES")->setChecked(false);
+  DesktopAnswers::NextFileName(FromPath(path));
+  Click("ID_BROWSE");
+  EXPECT_EQ(Find<QLineEdit>("ID_BOOK_CODE")->text(), "ZZ99");
+  EXPECT_EQ(Find<QLineEdit>("ID_SKILL_WORD")->text(), "SKILLX");
+  EXPECT_FALSE(Find<QCheckBox>("ID_LIGATURES")->isChecked());
 }
 
 // The window converts exactly as the command line does.
