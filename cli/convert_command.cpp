@@ -20,6 +20,13 @@
 namespace tw::cli {
 namespace {
 
+// The first character of a UTF-8 argument that Windows-1252 lacks, in UTF-8,
+// or empty: it would become "?" in the conversion's texts.
+std::string FirstLostCharacter(const std::string& utf8) {
+  const std::u32string lost = CharactersWithoutWindows1252Form(Utf8ToWide(utf8));
+  return lost.empty() ? std::string() : WideToUtf8(lost.substr(0, 1));
+}
+
 struct ConvertOptions {
   BookOptions book;
   std::string previewPath;
@@ -92,8 +99,8 @@ int RunConvert(const ConvertOptions& o) {
   job.limits.perCode = o.book.maxFindings;
   if (!o.quiet) {
     WarnOfLeftOutPairs(job.book);
-    if (const std::u32string lost = CharactersWithoutWindows1252Form(Utf8ToWide(o.book.title)); !lost.empty()) {
-      std::cerr << "talewright-cli: warning: --title holds the character " << WideToUtf8(lost.substr(0, 1))
+    if (const std::string lost = FirstLostCharacter(o.book.title); !lost.empty()) {
+      std::cerr << "talewright-cli: warning: --title holds the character " << lost
                 << ", which the title screen cannot show: it becomes \"?\"\n";
     }
   }
@@ -164,8 +171,8 @@ bool RequestFor(const BookOptions& o, ConversionRequest& request) {
   };
   if (!LanguageFileOf(o, request.languageFile)) return false;
   // Made "?", such a character would be refused under a name the user never typed.
-  if (const std::u32string lost = CharactersWithoutWindows1252Form(Utf8ToWide(o.code)); !lost.empty()) {
-    Fail("--code holds the character " + WideToUtf8(lost.substr(0, 1)) + ", which a book file's name cannot hold");
+  if (const std::string lost = FirstLostCharacter(o.code); !lost.empty()) {
+    Fail("--code holds the character " + lost + ", which a book file's name cannot hold");
     return false;
   }
   request.rawPath = o.rawPath;

@@ -5,7 +5,6 @@
 
 #include "conversion/book_check_book.h"
 #include "conversion/fight_enemy_tables.h"
-#include "conversion/fight_words.h"
 #include "conversion/marks.h"
 #include "text/text.h"
 
@@ -82,21 +81,18 @@ std::string NotAScore(std::string_view line, std::string_view upper, std::string
 // The rows of each enemy table that did not become fights because table
 // bars stand between their fields.  (Other rows that are no fights are
 // mostly the story going on where an empty line was dropped: they stay as
-// they are.)
-void CheckEnemyTableRows(const CheckedBook& book, const FightWords& words, const std::vector<bool>& fight,
-                         FindingList& findings) {
-  const CaseBlindPattern header = EnemyTableHeader(words);
-  const std::string_view text = book.normalised;
+// they are.)  `firstRows` are the normalised lines right after the headers
+// that the fight stage dropped.
+void CheckEnemyTableRows(const CheckedBook& book, const std::vector<std::size_t>& firstRows,
+                         const std::vector<bool>& fight, FindingList& findings) {
   const LineIndex& lines = book.normLines;
-  for (std::size_t g = FindCaseBlind(text, header); g != kNotFound;) {
-    std::size_t row = lines.LineOf(g + 1) + 1;
+  for (std::size_t row : firstRows) {
     for (; row < lines.size() && !EndsEnemyTable(lines[row]); ++row) {
       if (fight[row] || lines[row].find('|') == std::string_view::npos) continue;
       findings.push_back(FindingAt(book, RawLineOfNorm(book, row), "|", Severity::Warning, "fight-missed",
                                    "this table row did not become a fight: table bars \"|\" stand between its fields",
                                    "write the row as a name and two numbers, as in " + Quote("GOBLIN 5 4")));
     }
-    g = row < lines.size() ? FindCaseBlind(text, header, lines.Start(row)) : kNotFound;
   }
 }
 
@@ -104,13 +100,20 @@ void CheckFights(const CheckedBook& book, FindingList& findings) {
   const ConversionSettings& s = *book.settings;
   if (s.skillWord.empty() || s.staminaWord.empty()) return;
   const std::string skill = UpperText(s.skillWord), stamina = UpperText(s.staminaWord);
+  // The lines that became fights, and the tables: the fight stage drops
+  // only their header lines, so a table starts where its map skips lines.
   std::vector<bool> fight(book.normLines.size(), false);
+  std::vector<std::size_t> firstRows;
   LineWalk markedLines(book.markedLines);
-  for (std::size_t j = 0; j < book.markedToNorm.size() && j < book.markedLines.size(); ++j) {
+  LineMapCursor markedToNorm(book.markedToNorm);
+  for (std::size_t j = 0, next = 0; j < book.markedToNorm.size() && j < book.markedLines.size(); ++j) {
     const std::string_view line = markedLines.Next();
-    if (!line.empty() && line[0] == kFightMark && book.markedToNorm[j] < fight.size()) fight[book.markedToNorm[j]] = true;
+    const std::size_t normLine = markedToNorm[j];
+    if (normLine > next) firstRows.push_back(normLine);
+    next = normLine + 1;
+    if (!line.empty() && line[0] == kFightMark && normLine < fight.size()) fight[normLine] = true;
   }
-  CheckEnemyTableRows(book, MakeFightWords(s.skillWord, s.staminaWord), fight, findings);
+  CheckEnemyTableRows(book, firstRows, fight, findings);
   const std::string headerLine = skill + " " + stamina;
   auto report = [&](std::size_t normLine, std::string_view needle, const std::string& reason) {
     findings.push_back(FindingAt(book, RawLineOfNorm(book, normLine), needle, Severity::Warning, "fight-missed",

@@ -100,10 +100,6 @@ class KeptLines {
 
 }  // namespace
 
-CaseBlindPattern EnemyTableHeader(const FightWords& words) {
-  return PrepareUpperFind("\n" + words.skill + " " + words.stamina + "\n");
-}
-
 bool EndsEnemyTable(std::string_view row) {
   return std::all_of(row.begin(), row.end(), IsDigit);
 }
@@ -122,7 +118,7 @@ std::optional<EnemyRowScores> ScoresOfEnemyRow(std::string_view row) {
 
 void MarkEnemyTables(std::string& text, const FightWords& words, LineMap* origins) {
   const std::string headerLine = words.skill + " " + words.stamina;
-  const CaseBlindPattern header = EnemyTableHeader(words);
+  const CaseBlindPattern header = PrepareUpperFind("\n" + headerLine + "\n");
   const std::string_view view = text;  // read only where the splicer has not written
   InPlaceSplicer splicer(text);
   KeptLines kept(origins, 1 + CountByte(headerLine, '\n'));

@@ -19,9 +19,6 @@ namespace tw {
 // came from: the header lines are the only ones dropped.
 void MarkEnemyTables(std::string& text, const FightWords& words, LineMap* origins = nullptr);
 
-// The header line as the pass finds it, with the LF before and after it.
-CaseBlindPattern EnemyTableHeader(const FightWords& words);
-
 // True for a row of digits only, the empty one included: it ends a table.
 bool EndsEnemyTable(std::string_view row);
 

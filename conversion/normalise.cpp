@@ -45,13 +45,9 @@ void Normaliser::Run(std::string& text, std::vector<std::string>* warnings, Line
   PlainLineBreaks(text, settings_.tabsToSpaces);
   FrameWithOneLf(text, origins);
   ApplyReplacements(text, settings_.replacements, warnings, origins);
-  if (origins != nullptr) {
-    LineMap tidied;
-    TidyRuns(text, settings_.maxEmptyLines, &tidied);
-    *origins = ComposeLineMaps(*origins, tidied);
-  } else {
-    TidyRuns(text, settings_.maxEmptyLines);
-  }
+  LineMap tidied;
+  TidyRuns(text, settings_.maxEmptyLines, origins != nullptr ? &tidied : nullptr);
+  if (origins != nullptr) *origins = ComposeLineMaps(*origins, tidied);
   RepairDetectionWords(text, words_);
   // Replacement pairs may have added LFs at either end; the later stages
   // rely on the frame.
